@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the demo need.
+# Idempotent: only what is missing is installed.
+set -euo pipefail
+
+packages=(
+  cmake g++ ninja-build pkg-config
+  libsqlite3-dev libcurl4-openssl-dev
+  qt6-base-dev qt6-charts-dev libqt6svg6
+  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev libxdo-dev
+  xvfb xauth imagemagick curl
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
