@@ -154,8 +154,7 @@ HandicapSettings LoadSettings(const std::filesystem::path& handicapFile,
     }
     // The built-in value stays when the template has no usable one either.
     apply(field.target, ReadIni(kHandicapSection, field.key, templateFile), settings);
-    if (alreadyReported.insert(handicapFile.lexically_normal().string() + "|" + field.key)
-            .second) {
+    if (alreadyReported.insert(handicapFile.lexically_normal().string() + "|" + field.key).second) {
       toTell.emplace_back(field.key, valueText(field.target, settings));
     }
   }
@@ -167,8 +166,8 @@ HandicapSettings LoadSettings(const std::filesystem::path& handicapFile,
                      " is used.",
                  Icon::Warning);
   } else if (toTell.size() > 1) {
-    std::string text = "These settings in " + fileName +
-                       " are missing or unreadable; their defaults are used:";
+    std::string text =
+        "These settings in " + fileName + " are missing or unreadable; their defaults are used:";
     for (const auto& [key, value] : toTell) text += "\n" + key + " = " + value;
     port.message(text, Icon::Warning);
   }

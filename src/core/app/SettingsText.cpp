@@ -8,8 +8,12 @@ namespace korvane {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string_view trimBlanks(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -90,7 +94,9 @@ std::optional<bool> ToFlag(std::string_view text) {
   return nonZero;
 }
 
-std::string FlagText(bool value) { return value ? "-1" : "0"; }
+std::string FlagText(bool value) {
+  return value ? "-1" : "0";
+}
 
 std::string ShortestDecimal(double value) {
   if (value == 0.0) return "0";  // also for -0

@@ -17,14 +17,18 @@ year_month_day toYmd(const CalendarDate& d) {
                         std::chrono::day{unsigned(d.day)}};
 }
 
-sys_days toSysDays(const CalendarDate& d) { return sys_days{toYmd(d)}; }
+sys_days toSysDays(const CalendarDate& d) {
+  return sys_days{toYmd(d)};
+}
 
 CalendarDate fromSysDays(sys_days days) {
   const year_month_day ymd{days};
   return CalendarDate{int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day()))};
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // Reads between minDigits and maxDigits decimal digits, the whole piece.
 std::optional<int> readDigits(std::string_view piece, std::size_t minDigits,
@@ -105,9 +109,13 @@ std::string CalendarDate::weekdayName() const {
   return kNames[std::size_t(weekday())];
 }
 
-std::string CalendarDate::mm() const { return twoDigits(month); }
+std::string CalendarDate::mm() const {
+  return twoDigits(month);
+}
 
-std::string CalendarDate::dd() const { return twoDigits(day); }
+std::string CalendarDate::dd() const {
+  return twoDigits(day);
+}
 
 std::string CalendarDate::yyyy() const {
   char buffer[16];
@@ -115,6 +123,8 @@ std::string CalendarDate::yyyy() const {
   return buffer;
 }
 
-std::string CalendarDate::yy() const { return twoDigits(((year % 100) + 100) % 100); }
+std::string CalendarDate::yy() const {
+  return twoDigits(((year % 100) + 100) % 100);
+}
 
 }  // namespace korvane

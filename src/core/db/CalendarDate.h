@@ -47,7 +47,9 @@ struct CalendarDate {
 };
 
 // a - b in days.
-inline int operator-(CalendarDate a, CalendarDate b) { return b.daysUntil(a); }
+inline int operator-(CalendarDate a, CalendarDate b) {
+  return b.daysUntil(a);
+}
 
 }  // namespace korvane
 

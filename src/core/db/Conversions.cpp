@@ -13,9 +13,9 @@ namespace korvane {
 
 std::string MonthAbbrev(std::string_view monthNumber) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kMonths = {{
-      {"01", "jan"}, {"1", "jan"}, {"02", "feb"}, {"2", "feb"}, {"03", "mar"}, {"3", "mar"},
-      {"04", "apr"}, {"4", "apr"}, {"05", "may"}, {"5", "may"}, {"06", "jun"}, {"6", "jun"},
-      {"07", "jul"}, {"7", "jul"}, {"08", "aug"}, {"8", "aug"}, {"09", "sep"}, {"9", "sep"},
+      {"01", "jan"}, {"1", "jan"},  {"02", "feb"}, {"2", "feb"}, {"03", "mar"}, {"3", "mar"},
+      {"04", "apr"}, {"4", "apr"},  {"05", "may"}, {"5", "may"}, {"06", "jun"}, {"6", "jun"},
+      {"07", "jul"}, {"7", "jul"},  {"08", "aug"}, {"8", "aug"}, {"09", "sep"}, {"9", "sep"},
       {"10", "oct"}, {"11", "nov"}, {"12", "dec"},
   }};
   for (const auto& [number, abbrev] : kMonths) {

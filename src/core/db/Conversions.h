@@ -31,32 +31,36 @@ void WriteToFile(std::string_view text, const std::filesystem::path& name, bool 
 namespace detail {
 template <typename T>
 concept TextLike = std::is_convertible_v<const T&, std::string_view>;
-}
+
+template <typename A, typename B>
+concept MixedNumbers =
+    std::is_arithmetic_v<A> && std::is_arithmetic_v<B> && !std::same_as<A, B> &&
+    // Signed with unsigned would compare -1 as a huge value: not offered.
+    !(std::is_integral_v<A> && std::is_integral_v<B> && std::is_signed_v<A> != std::is_signed_v<B>);
+}  // namespace detail
 
 // The larger / smaller of two values; on a tie the second. Texts compare by character codes
 // (bytes as unsigned), so MaxOf("9", "10") is "9".
 template <typename T>
-  requires(!detail::TextLike<T>)
-constexpr T MaxOf(const T& a, const T& b) {
+requires(!detail::TextLike<T>) constexpr T MaxOf(const T& a, const T& b) {
   return a > b ? a : b;
 }
 
 template <typename T>
-  requires(!detail::TextLike<T>)
-constexpr T MinOf(const T& a, const T& b) {
+requires(!detail::TextLike<T>) constexpr T MinOf(const T& a, const T& b) {
   return a < b ? a : b;
 }
 
-// Mixed numbers compare in their common type, as the values they hold.
+// Mixed numbers compare in their common type (int16_t with double: as doubles).
 template <typename A, typename B>
-  requires(std::is_arithmetic_v<A> && std::is_arithmetic_v<B> && !std::same_as<A, B>)
+requires detail::MixedNumbers<A, B>
 constexpr std::common_type_t<A, B> MaxOf(A a, B b) {
   using C = std::common_type_t<A, B>;
   return C(a) > C(b) ? C(a) : C(b);
 }
 
 template <typename A, typename B>
-  requires(std::is_arithmetic_v<A> && std::is_arithmetic_v<B> && !std::same_as<A, B>)
+requires detail::MixedNumbers<A, B>
 constexpr std::common_type_t<A, B> MinOf(A a, B b) {
   using C = std::common_type_t<A, B>;
   return C(a) < C(b) ? C(a) : C(b);

@@ -34,14 +34,14 @@ std::string handicapText(const std::map<std::string, std::optional<std::string>>
 
 TEST(HandicapKeysTest, ListsEveryKeyInLoadingOrder) {
   const std::vector<std::string> expected = {
-      "SPEEDADJUST5_1", "SPEEDADJUST5_2",  "SPEEDADJUST5_3",    "SPEEDADJUST5_4",
-      "SPEEDADJUST5_5", "SPEEDADJUST5_6",  "SPEEDADJUST5_7",    "SPEEDADJUST5_8",
-      "SPEEDADJUST6_1", "SPEEDADJUST6_2",  "SPEEDADJUST6_3",    "SPEEDADJUST6_4",
-      "SPEEDADJUST6_5", "SPEEDADJUST6_6",  "SPEEDADJUST6_7",    "SPEEDADJUST6_8",
+      "SPEEDADJUST5_1",  "SPEEDADJUST5_2",    "SPEEDADJUST5_3", "SPEEDADJUST5_4",
+      "SPEEDADJUST5_5",  "SPEEDADJUST5_6",    "SPEEDADJUST5_7", "SPEEDADJUST5_8",
+      "SPEEDADJUST6_1",  "SPEEDADJUST6_2",    "SPEEDADJUST6_3", "SPEEDADJUST6_4",
+      "SPEEDADJUST6_5",  "SPEEDADJUST6_6",    "SPEEDADJUST6_7", "SPEEDADJUST6_8",
       "USETROUBLERACES", "USESCHOOLINGRACES", "NUMBEROFRACES",  "USESPEEDADJUSTPP",
-      "SPEEDWEIGHT5",   "BREAKWEIGHT5",    "CLOSEWEIGHT5",      "CLASSWEIGHT5",
-      "TROUBLEWEIGHT5", "FORMWEIGHT5",     "SPEEDWEIGHT6",      "BREAKWEIGHT6",
-      "CLOSEWEIGHT6",   "CLASSWEIGHT6",    "TROUBLEWEIGHT6",    "FORMWEIGHT6",
+      "SPEEDWEIGHT5",    "BREAKWEIGHT5",      "CLOSEWEIGHT5",   "CLASSWEIGHT5",
+      "TROUBLEWEIGHT5",  "FORMWEIGHT5",       "SPEEDWEIGHT6",   "BREAKWEIGHT6",
+      "CLOSEWEIGHT6",    "CLASSWEIGHT6",      "TROUBLEWEIGHT6", "FORMWEIGHT6",
       "TAKEOUT"};
   EXPECT_EQ(handicapKeys(), expected);
 }
@@ -61,25 +61,24 @@ TEST(HandicapSettingsTest, ShippedTemplateHoldsEveryKeyAndLoadsSilently) {
   EXPECT_EQ(s.SpeedAdjustTable[1], "0.000");
   EXPECT_EQ(s.SpeedAdjustTable[16], "0.000");
   // Every weight is a sensible share, the form weights unused.
-  for (double weight : {s.SpeedWeight5, s.BreakWeight5, s.CloseWeight5, s.ClassWeight5,
-                        s.TroubleWeight5, s.SpeedWeight6, s.BreakWeight6, s.CloseWeight6,
-                        s.ClassWeight6, s.TroubleWeight6}) {
+  for (double weight :
+       {s.SpeedWeight5, s.BreakWeight5, s.CloseWeight5, s.ClassWeight5, s.TroubleWeight5,
+        s.SpeedWeight6, s.BreakWeight6, s.CloseWeight6, s.ClassWeight6, s.TroubleWeight6}) {
     EXPECT_GT(weight, 0);
   }
 }
 
 TEST(HandicapSettingsTest, ReadsEveryKindOfValue) {
   ScratchFolder folder;
-  const auto file = folder.write(
-      "handicap2.ini", handicapText({{"USETROUBLERACES", "True"},
-                                     {"USESCHOOLINGRACES", "false"},
-                                     {"USESPEEDADJUSTPP", "0"},
-                                     {"NUMBEROFRACES", "7.5"},
-                                     {"SPEEDWEIGHT5", "2.5"},
-                                     {"FORMWEIGHT6", "-1.25"},
-                                     {"TAKEOUT", " 16 "},
-                                     {"SPEEDADJUST5_3", "-.034"},
-                                     {"SPEEDADJUST6_8", "0.052"}}));
+  const auto file = folder.write("handicap2.ini", handicapText({{"USETROUBLERACES", "True"},
+                                                                {"USESCHOOLINGRACES", "false"},
+                                                                {"USESPEEDADJUSTPP", "0"},
+                                                                {"NUMBEROFRACES", "7.5"},
+                                                                {"SPEEDWEIGHT5", "2.5"},
+                                                                {"FORMWEIGHT6", "-1.25"},
+                                                                {"TAKEOUT", " 16 "},
+                                                                {"SPEEDADJUST5_3", "-.034"},
+                                                                {"SPEEDADJUST6_8", "0.052"}}));
   FakeUserPort port;
   std::set<std::string> reported;
   const HandicapSettings s = LoadSettings(file, kGenericIni, port, reported);
@@ -125,9 +124,9 @@ TEST(HandicapSettingsTest, ABadKeyTakesTheTemplatesValueAndIsToldOncePerFile) {
 TEST(HandicapSettingsTest, SeveralBadKeysAreToldInOneMessage) {
   ScratchFolder folder;
   const auto templ = folder.write("generic.ini", handicapText({{"TAKEOUT", "15"},
-                                                              {"SPEEDWEIGHT6", "2.5"},
-                                                              {"USESPEEDADJUSTPP", "-1"},
-                                                              {"SPEEDADJUST5_1", "0.010"}}));
+                                                               {"SPEEDWEIGHT6", "2.5"},
+                                                               {"USESPEEDADJUSTPP", "-1"},
+                                                               {"SPEEDADJUST5_1", "0.010"}}));
   const auto file = folder.write("handicap3.ini", handicapText({{"TAKEOUT", "40000"},
                                                                 {"SPEEDWEIGHT6", "2,5"},
                                                                 {"USESPEEDADJUSTPP", "yes"},
@@ -148,10 +147,10 @@ TEST(HandicapSettingsTest, SeveralBadKeysAreToldInOneMessage) {
 
 TEST(HandicapSettingsTest, WithoutAUsableTemplateValueTheBuiltInOneIsUsed) {
   ScratchFolder folder;
-  const auto templ = folder.write("generic.ini", handicapText({{"NUMBEROFRACES", {}},
-                                                              {"SPEEDWEIGHT5", "heavy"}}));
-  const auto file = folder.write("handicap0.ini", handicapText({{"NUMBEROFRACES", {}},
-                                                                {"SPEEDWEIGHT5", {}}}));
+  const auto templ =
+      folder.write("generic.ini", handicapText({{"NUMBEROFRACES", {}}, {"SPEEDWEIGHT5", "heavy"}}));
+  const auto file =
+      folder.write("handicap0.ini", handicapText({{"NUMBEROFRACES", {}}, {"SPEEDWEIGHT5", {}}}));
   FakeUserPort port;
   std::set<std::string> reported;
   const HandicapSettings s = LoadSettings(file, templ, port, reported);
@@ -167,8 +166,7 @@ TEST(HandicapSettingsTest, AMissingFileLoadsTheTemplateWithOneMessage) {
   ScratchFolder folder;
   FakeUserPort port;
   std::set<std::string> reported;
-  const HandicapSettings s =
-      LoadSettings(folder / "handicap0.ini", kGenericIni, port, reported);
+  const HandicapSettings s = LoadSettings(folder / "handicap0.ini", kGenericIni, port, reported);
   const HandicapSettings fromTemplate = LoadSettings(kGenericIni, kGenericIni, port, reported);
   EXPECT_EQ(s.NumberOfRaces, fromTemplate.NumberOfRaces);
   EXPECT_EQ(s.UseSpeedAdjustPP, fromTemplate.UseSpeedAdjustPP);

@@ -16,10 +16,10 @@ constexpr std::string_view kForty = "0123456789012345678901234567890123456789";
 
 std::string sample(std::string_view lineEnd) {
   std::string text;
-  for (std::string_view line : {"; settings of one track", "[Handicap]", "NumberOfRaces = 12",
-                                "LongValue=0123456789012345678901234567890123456789",
-                                "Quoted=\"  kept blanks  \"", "Single='abc'", "Empty=",
-                                ";TAKEOUT=16", "Mixed=\"abc'", "", "[Other]", "TAKEOUT=20"}) {
+  for (std::string_view line :
+       {"; settings of one track", "[Handicap]", "NumberOfRaces = 12",
+        "LongValue=0123456789012345678901234567890123456789", "Quoted=\"  kept blanks  \"",
+        "Single='abc'", "Empty=", ";TAKEOUT=16", "Mixed=\"abc'", "", "[Other]", "TAKEOUT=20"}) {
     text += std::string(line) + std::string(lineEnd);
   }
   return text;
@@ -39,9 +39,9 @@ TEST(ReadIniTest, FindsValuesWhateverTheLineEnds) {
       {"Handicap", "LongValue", "0123456789012345678901234567890"},  // first 31 characters
       {"Handicap", "Quoted", "  kept blanks  "},
       {"Handicap", "Single", "abc"},
-      {"Handicap", "Mixed", "\"abc'"},    // quotes come off only in pairs
+      {"Handicap", "Mixed", "\"abc'"},  // quotes come off only in pairs
       {"Handicap", "Empty", ""},
-      {"Handicap", "TAKEOUT", ""},        // only in a comment here, and in another section
+      {"Handicap", "TAKEOUT", ""},  // only in a comment here, and in another section
       {"Handicap", "Missing", ""},
       {"Missing", "NumberOfRaces", ""},
       {"Other", "takeout", "20"},

@@ -69,10 +69,21 @@ TEST(ToFlagTest, AcceptsTruthTextsAndWholeNumbers) {
     const char* text;
     std::optional<bool> expected;
   } cases[] = {
-      {"-1", true},         {"0", false},         {"True", true},      {"FALSE", false},
-      {"true", true},       {" false ", false},   {"1", true},         {"2", true},
-      {"-0", false},        {"000", false},       {"99999999999999999999", true},
-      {"", std::nullopt},   {"yes", std::nullopt}, {"1.5", std::nullopt}, {"-", std::nullopt},
+      {"-1", true},
+      {"0", false},
+      {"True", true},
+      {"FALSE", false},
+      {"true", true},
+      {" false ", false},
+      {"1", true},
+      {"2", true},
+      {"-0", false},
+      {"000", false},
+      {"99999999999999999999", true},
+      {"", std::nullopt},
+      {"yes", std::nullopt},
+      {"1.5", std::nullopt},
+      {"-", std::nullopt},
       {"Tru", std::nullopt},
   };
   for (const auto& c : cases) {
