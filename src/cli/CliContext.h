@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "cli/ConsolePort.h"
+#include "core/app/Session.h"
+
+namespace korvane {
+
+// A refusal or failure the command reports with the program's message; exit code 1.
+struct CommandFailed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// What every command shares: the global options, the terminal, and the session on the
+// chosen track, made when a command first needs it.
+class CliContext {
+ public:
+  CliContext(std::ostream& out, std::ostream& err, std::istream& in)
+      : out(out), err(err), in(in) {}
+
+  std::ostream& out;
+  std::ostream& err;
+  std::istream& in;
+
+  std::string homeOption;
+  std::string trackOption = "0";
+  std::string todayOption;
+  bool yes = false;
+
+  // The session with its paths, track and today set; the home prepared. No database open yet.
+  Session& session();
+  // The session with the track's database open; fails when it does not exist or will not open.
+  Session& openSession();
+  ConsolePort& port();
+
+ private:
+  std::unique_ptr<ConsolePort> port_;
+  std::unique_ptr<Session> session_;
+};
+
+}  // namespace korvane
