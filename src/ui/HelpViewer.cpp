@@ -1,0 +1,54 @@
+#include "ui/HelpViewer.h"
+
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+HelpViewer* HelpViewer::showTopic(QWidget* owner, const std::filesystem::path& helpFolder,
+                                  const QString& topic) {
+  auto* viewer =
+      owner ? owner->findChild<HelpViewer*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (!viewer) viewer = new HelpViewer(owner);
+  viewer->open(helpFolder, topic);
+  viewer->show();
+  viewer->raise();
+  viewer->activateWindow();
+  return viewer;
+}
+
+HelpViewer::HelpViewer(QWidget* owner) : QWidget(owner, Qt::Window), browser_(new QTextBrowser) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QStringLiteral("HelpViewer"));
+  browser_->setOpenExternalLinks(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(browser_);
+  resize(640, 480);
+  setWindowTitle(QStringLiteral("Korvane Help"));
+  connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+    const QString title = browser_->documentTitle();
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Korvane Help")
+                                   : QStringLiteral("Korvane Help - ") + title);
+  });
+}
+
+void HelpViewer::open(const std::filesystem::path& helpFolder, const QString& topic) {
+  topic_ = topic;
+  const std::filesystem::path file = helpFolder / topic.toStdString();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    browser_->setHtml(
+        QStringLiteral("<h2>Topic not found</h2><p>The help topic <b>%1</b> is not in the help "
+                       "folder:</p><p><tt>%2</tt></p>")
+            .arg(topic.toHtmlEscaped(),
+                 QString::fromStdString(helpFolder.string()).toHtmlEscaped()));
+    setWindowTitle(QStringLiteral("Korvane Help"));
+    return;
+  }
+  browser_->setSearchPaths({QString::fromStdString(helpFolder.string())});
+  browser_->setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+}
+
+}  // namespace korvane

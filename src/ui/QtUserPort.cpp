@@ -1,0 +1,127 @@
+#include "ui/QtUserPort.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QTimer>
+
+#include "core/app/Session.h"
+
+namespace korvane {
+
+namespace {
+
+QMessageBox::Icon boxIcon(Icon icon) {
+  switch (icon) {
+    case Icon::Information:
+      return QMessageBox::Information;
+    case Icon::Warning:
+      return QMessageBox::Warning;
+    case Icon::Critical:
+      return QMessageBox::Critical;
+    case Icon::Question:
+      return QMessageBox::Question;
+    case Icon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QtUserPort::QtUserPort() : appTitle_([] { return std::string(kProductName); }) {}
+
+void QtUserPort::setTitleSource(std::function<std::string()> appTitle) {
+  appTitle_ = std::move(appTitle);
+}
+
+void QtUserPort::setWorkWindow(QLabel* statusPanel, QProgressBar* progressBar) {
+  statusPanel_ = statusPanel;
+  progressBar_ = progressBar;
+}
+
+QString QtUserPort::displayText(std::string_view text) {
+  QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return shown;
+}
+
+QString QtUserPort::titleOr(std::string_view title) const {
+  if (!title.empty()) return displayText(title);
+  return QString::fromStdString(appTitle_ ? appTitle_() : std::string(kProductName));
+}
+
+void QtUserPort::message(std::string_view text, Icon icon, std::string_view title) {
+  showBox({displayText(text), titleOr(title), icon, Buttons::OK});
+}
+
+Answer QtUserPort::ask(std::string_view text, Buttons buttons, Icon icon, std::string_view title) {
+  return showBox({displayText(text), titleOr(title), icon, buttons});
+}
+
+std::optional<std::string> QtUserPort::input(std::string_view prompt, std::string_view title,
+                                             std::string_view defaultText) {
+  const auto answer = showInput(displayText(prompt), titleOr(title), displayText(defaultText));
+  if (!answer) return std::nullopt;
+  return answer->toStdString();
+}
+
+void QtUserPort::status(std::string_view text) {
+  if (statusPanel_) statusPanel_->setText(displayText(text));
+}
+
+void QtUserPort::progress(int value, int maximum) {
+  if (!progressBar_) return;
+  if (maximum < 0) {
+    progressBar_->hide();
+    return;
+  }
+  progressBar_->setRange(0, maximum);
+  progressBar_->setValue(std::clamp(value, 0, maximum));
+  progressBar_->show();
+}
+
+void QtUserPort::pumpEvents() {
+  QCoreApplication::processEvents();
+}
+
+void QtUserPort::wait(int milliseconds) {
+  if (milliseconds <= 0) return;
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+Answer QtUserPort::showBox(const Box& box) {
+  QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+  if (box.buttons == Buttons::OKCancel) buttons = QMessageBox::Ok | QMessageBox::Cancel;
+  if (box.buttons == Buttons::YesNo) buttons = QMessageBox::Yes | QMessageBox::No;
+  QMessageBox dialog(boxIcon(box.icon), box.title, box.text, buttons, QApplication::activeWindow());
+  const int pressed = dialog.exec();
+  switch (box.buttons) {
+    case Buttons::OK:
+      return Answer::OK;
+    case Buttons::OKCancel:
+      return pressed == QMessageBox::Ok ? Answer::OK : Answer::Cancel;
+    case Buttons::YesNo:
+      return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
+  }
+  return Answer::Cancel;
+}
+
+std::optional<QString> QtUserPort::showInput(const QString& prompt, const QString& title,
+                                             const QString& defaultText) {
+  bool ok = false;
+  QString answer = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                         QLineEdit::Normal, defaultText, &ok);
+  if (!ok) return std::nullopt;
+  return answer;
+}
+
+}  // namespace korvane

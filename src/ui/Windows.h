@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace korvane {
+
+// Window sizes are given in twips; the screens the program was laid out on had 15 per pixel.
+inline constexpr int kTwipsPerPixel = 15;
+constexpr int twipsToPixels(int twips) {
+  return twips / kTwipsPerPixel;
+}
+
+// Closes the active window first (when asked), then every other open window. True when no
+// window remains open.
+bool UnloadAllForms(bool activeFirst);
+
+// The primary screen's size in pixels: width, " X ", height ("1024 X 768").
+QString ScreenResolution();
+
+// The width part of a ScreenResolution text; nullopt when it does not start with a number.
+std::optional<int> resolutionWidth(const QString& resolution);
+
+}  // namespace korvane

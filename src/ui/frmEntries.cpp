@@ -1,0 +1,303 @@
+#include "ui/frmEntries.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <system_error>
+
+#include "core/app/DatabaseLifecycle.h"
+#include "core/app/Session.h"
+#include "core/app/SettingsText.h"
+#include "core/app/UserPort.h"
+#include "ui/HelpViewer.h"
+#include "ui/LogoPicture.h"
+#include "ui/PanelStatusBar.h"
+#include "ui/QtUserPort.h"
+#include "ui/Windows.h"
+#include "ui/frmSplash.h"
+#include "ui/frmStartUp.h"
+
+namespace korvane {
+
+namespace {
+
+const char* const kSmallScreenWarning =
+    "Korvane is designed to runs at screen resolutions 1024 X 768 or higher.  Some screens may "
+    "not be optimized at a lower screen resolution.";
+
+constexpr std::array<const char*, 5> kFactorNames = {"Speed", "Break", "Close", "Class", "Trouble"};
+
+QAction* addEntry(QMenu* menu, const char* objectName, const QString& text,
+                  const QKeySequence& shortcut = {}) {
+  QAction* action = menu->addAction(text);
+  action->setObjectName(QString::fromLatin1(objectName));
+  action->setShortcut(shortcut);
+  return action;
+}
+
+QMenu* addMenu(QWidget* parent, const char* objectName, const QString& title) {
+  auto* menu = new QMenu(title, parent);
+  menu->setObjectName(QString::fromLatin1(objectName));
+  return menu;
+}
+
+std::string missingDatabaseMessage(const Session& s) {
+  const std::string file = s.trackDatabaseFile().string();
+  return "Korvane has no race database for " + s.TrackName + " yet:\n" + file +
+         "\n\nTo create an empty one, run\n\n    korvane-cli --home \"" + s.paths.home().string() +
+         "\" --track " + std::to_string(s.TrackIndex) +
+         " init\n\nthen start Korvane again.  Korvane will now end.";
+}
+
+}  // namespace
+
+frmEntries::frmEntries(Session& session, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                              Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
+      showTrackSelection([](frmStartUp& selection) { selection.exec(); }),
+      screenResolution(&ScreenResolution),
+      splashMinimumMs(frmSplash::kMinimumShowMs),
+      sbStatus(new PanelStatusBar(this)),
+      ProgressBar1(new QProgressBar),
+      Picture1(new LogoPicture(LogoPicture::Form::Wide)),
+      session_(session) {
+  setObjectName(QStringLiteral("frmEntries"));
+  setWindowTitle(QStringLiteral("Main Form"));
+  setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
+
+  sbStatus->setObjectName(QStringLiteral("sbStatus"));
+  setStatusBar(sbStatus);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->hide();
+  Picture1->setObjectName(QStringLiteral("Picture1"));
+
+  auto* central = new QWidget;
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Picture1, 1);
+  layout->addWidget(ProgressBar1);
+  setCentralWidget(central);
+
+  buildMenus();
+
+  session_.UpdateMenus = [this] { UpdateMenus(); };
+  if (auto* port = dynamic_cast<QtUserPort*>(session_.port))
+    port->setWorkWindow(sbStatus->panel(1), ProgressBar1);
+}
+
+frmEntries::~frmEntries() {
+  session_.UpdateMenus = nullptr;
+}
+
+void frmEntries::buildMenus() {
+  QMenuBar* bar = menuBar();
+
+  mnuFile = addMenu(this, "mnuFile", QStringLiteral("&File"));
+  mnuDownloadEntries = addEntry(mnuFile, "mnuDownloadEntries", QStringLiteral("Download Entries"),
+                                QKeySequence(Qt::CTRL | Qt::Key_E));
+  mnuDownloadResults = addEntry(mnuFile, "mnuDownloadResults", QStringLiteral("Download Results"),
+                                QKeySequence(Qt::CTRL | Qt::Key_R));
+  mnuFile->addSeparator();
+  mnuExit = addEntry(mnuFile, "mnuExit", QStringLiteral("E&xit"));
+  bar->addMenu(mnuFile);
+
+  mnuPrint = addMenu(this, "mnuPrint", QStringLiteral("Print"));
+  mnuPrintToPrinter = addEntry(mnuPrint, "mnuPrintToPrinter", QStringLiteral("Print to Printer"),
+                               QKeySequence(Qt::CTRL | Qt::Key_P));
+  mnuPrintToFile = addEntry(mnuPrint, "mnuPrintToFile", QStringLiteral("Print to File"),
+                            QKeySequence(Qt::CTRL | Qt::Key_F));
+  bar->addMenu(mnuPrint);
+
+  mnuOptions = addMenu(this, "mnuOptions", QStringLiteral("&Options"));
+  mnuHandicapping = addMenu(mnuOptions, "mnuHandicapping", QStringLiteral("Handicapping"));
+  mnuNumberOfRaces =
+      addEntry(mnuHandicapping, "mnuNumberOfRaces", QStringLiteral("Number of Races"));
+  mnuUseTroubleRaces =
+      addEntry(mnuHandicapping, "mnuUseTroubleRaces", QStringLiteral("Use Trouble Races"));
+  mnuUseSchoolingRaces =
+      addEntry(mnuHandicapping, "mnuUseSchoolingRaces", QStringLiteral("Use Schooling Races"));
+  mnuUseSpeedAdjustPP =
+      addEntry(mnuHandicapping, "mnuUseSpeedAdjustPP", QStringLiteral("Use Speed Adjust for PP"));
+  for (QAction* flag : {mnuUseTroubleRaces, mnuUseSchoolingRaces, mnuUseSpeedAdjustPP})
+    flag->setCheckable(true);
+  mnuWeights = addMenu(mnuHandicapping, "mnuWeights", QStringLiteral("Weights"));
+  mnuWeights5 = addMenu(mnuWeights, "mnuWeights5", QStringLiteral("545/550 yard races"));
+  mnuWeights6 = addMenu(mnuWeights, "mnuWeights6", QStringLiteral("660/685 yard races"));
+  for (size_t i = 0; i < kFactorNames.size(); ++i) {
+    const QString name = QString::fromLatin1(kFactorNames[i]);
+    mnuWeight5[i] =
+        addEntry(mnuWeights5, ("mnu" + std::string(kFactorNames[i]) + "5").c_str(), name);
+    mnuWeight6[i] =
+        addEntry(mnuWeights6, ("mnu" + std::string(kFactorNames[i]) + "6").c_str(), name);
+  }
+  mnuWeights->addMenu(mnuWeights5);
+  mnuWeights->addMenu(mnuWeights6);
+  mnuHandicapping->addMenu(mnuWeights);
+  mnuOptions->addMenu(mnuHandicapping);
+  bar->addMenu(mnuOptions);
+
+  mnuTools = addMenu(this, "mnuTools", QStringLiteral("&Tools"));
+  mnuBetting = addMenu(mnuTools, "mnuBetting", QStringLiteral("Betting"));
+  mnuAddBet = addEntry(mnuBetting, "mnuAddBet", QStringLiteral("Add Bet to DB"),
+                       QKeySequence(Qt::CTRL | Qt::Key_B));
+  mnuAnalyzeBets = addEntry(mnuBetting, "mnuAnalyzeBets", QStringLiteral("Analyze Bets"));
+  mnuClearBets = addEntry(mnuBetting, "mnuClearBets", QStringLiteral("Clear Bet Database"));
+  mnuTools->addMenu(mnuBetting);
+  mnuTools->addSeparator();
+  mnuTrackStatistics =
+      addEntry(mnuTools, "mnuTrackStatistics", QStringLiteral("Compute Track Statistics"));
+  mnuPostBias = addEntry(mnuTools, "mnuPostBias", QStringLiteral("Compute Post Bias"));
+  mnuTools->addSeparator();
+  mnuKennelAnalysis = addEntry(mnuTools, "mnuKennelAnalysis", QStringLiteral("Kennel Analysis"));
+  mnuTools->addSeparator();
+  mnuOptimization = addEntry(mnuTools, "mnuOptimization", QStringLiteral("Optimization"),
+                             QKeySequence(Qt::CTRL | Qt::Key_O));
+  mnuTools->addSeparator();
+  mnuToteBoard = addEntry(mnuTools, "mnuToteBoard", QStringLiteral("Tote Board"),
+                          QKeySequence(Qt::CTRL | Qt::Key_T));
+  bar->addMenu(mnuTools);
+
+  mnuHelp = addMenu(this, "mnuHelp", QStringLiteral("&Help"));
+  mnuHelpContents =
+      addEntry(mnuHelp, "mnuHelpContents", QStringLiteral("Help"), QKeySequence(Qt::Key_F1));
+  mnuHelp->addSeparator();
+  mnuAbout = addEntry(mnuHelp, "mnuAbout", QStringLiteral("&About Korvane"),
+                      QKeySequence(Qt::CTRL | Qt::Key_A));
+  bar->addMenu(mnuHelp);
+
+  // The windows behind these entries are not part of the program yet; the print and race
+  // card entries also wait for a race card on screen.
+  mnuPrint->menuAction()->setEnabled(false);
+  for (QAction* later : {mnuDownloadEntries, mnuDownloadResults, mnuPrintToPrinter, mnuPrintToFile,
+                         mnuAddBet, mnuAnalyzeBets, mnuClearBets, mnuTrackStatistics, mnuPostBias,
+                         mnuKennelAnalysis, mnuOptimization, mnuToteBoard})
+    later->setEnabled(false);
+  // The handicapping entries show the settings; changing them from here comes later.
+  for (QAction* setting :
+       {mnuNumberOfRaces, mnuUseTroubleRaces, mnuUseSchoolingRaces, mnuUseSpeedAdjustPP})
+    setting->setEnabled(false);
+  for (size_t i = 0; i < kFactorNames.size(); ++i) {
+    mnuWeight5[i]->setEnabled(false);
+    mnuWeight6[i]->setEnabled(false);
+  }
+
+  connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+  connect(mnuHelpContents, &QAction::triggered, this,
+          [this] { showHelp(QStringLiteral("Main Menu.htm")); });
+  connect(mnuAbout, &QAction::triggered, this, [this] { showHelp(QStringLiteral("About.htm")); });
+}
+
+void frmEntries::UpdateMenus() {
+  const HandicapSettings& s = session_.settings;
+  mnuNumberOfRaces->setText(QStringLiteral("Number of Races to use = ") +
+                            QString::number(s.NumberOfRaces));
+  mnuUseTroubleRaces->setChecked(s.UseTroubleRaces);
+  mnuUseSpeedAdjustPP->setChecked(s.UseSpeedAdjustPP);
+  mnuUseSchoolingRaces->setChecked(s.UseSchoolingRaces);
+  const std::array<double, 5> weights5 = {s.SpeedWeight5, s.BreakWeight5, s.CloseWeight5,
+                                          s.ClassWeight5, s.TroubleWeight5};
+  const std::array<double, 5> weights6 = {s.SpeedWeight6, s.BreakWeight6, s.CloseWeight6,
+                                          s.ClassWeight6, s.TroubleWeight6};
+  for (size_t i = 0; i < kFactorNames.size(); ++i) {
+    const std::string name = std::string(kFactorNames[i]) + " = ";
+    mnuWeight5[i]->setText(QString::fromStdString(name + ShortestDecimal(weights5[i])));
+    mnuWeight6[i]->setText(QString::fromStdString(name + ShortestDecimal(weights6[i])));
+  }
+}
+
+bool frmEntries::StartUp() {
+  UserPort& port = *session_.port;
+  std::error_code ignored;
+  std::filesystem::current_path(session_.paths.home(), ignored);
+
+  if (const auto width = resolutionWidth(screenResolution()); width && *width < 1024)
+    port.message(kSmallScreenWarning, Icon::Critical);
+
+  port.pumpEvents();
+  port.pumpEvents();
+  {
+    frmStartUp selection(session_);
+    showTrackSelection(selection);
+  }
+
+  splash_ = std::make_unique<frmSplash>(this, splashMinimumMs);
+  splash_->ShowSplash();
+
+  if (!LoadedOnce) {
+    const OpenResult opened = OpenTheDatabase(session_);
+    if (opened.outcome != OpenOutcome::Opened) {
+      splash_->HideSplash();
+      if (opened.outcome == OpenOutcome::Missing)
+        port.message(missingDatabaseMessage(session_), Icon::Information);
+      else
+        port.message(openFailureMessage(session_.trackDatabaseFile(), opened.error),
+                     Icon::Critical);
+      return false;
+    }
+    LoadedOnce = true;
+  }
+
+  LoadSettings(session_);
+  splash_->ReadyToWork();
+  port.pumpEvents();
+  setWindowTitle(QStringLiteral("Main Form") + QString::fromStdString(CaptionSuffix(session_)));
+  sbStatus->panel(1)->setText(QStringLiteral("Ready..."));
+  return true;
+}
+
+bool frmEntries::Exit() {
+  if (exitRunning_ || exitConfirmed_) return exitConfirmed_;
+  exitRunning_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{exitRunning_};
+
+  UserPort& port = *session_.port;
+  if (session_.BacktestRunning) {
+    const std::string question =
+        "There is a backtest in progress.  Do you want to stop the backtest and close " +
+        session_.AppTitle + "?";
+    if (port.ask(question, Buttons::YesNo, Icon::Question) != Answer::Yes) return false;
+    if (StopBacktest) StopBacktest();
+    port.pumpEvents();
+    port.wait(1000);
+  } else if (port.ask("Close Korvane?", Buttons::YesNo, Icon::Question) != Answer::Yes) {
+    return false;
+  }
+
+  // Nothing to close and rotate when start-up never opened the database.
+  if (session_.db) CloseTheDatabase(session_);
+  port.pumpEvents();
+  exitConfirmed_ = true;
+  UnloadAllForms(true);
+  return true;
+}
+
+void frmEntries::closeEvent(QCloseEvent* event) {
+  if (exitConfirmed_) {
+    event->accept();
+    return;
+  }
+  // The exit asks questions and closes every window, this one included: run it outside the
+  // close in progress, which it would otherwise have to nest inside.
+  event->ignore();
+  if (exitRunning_ || exitQueued_) return;
+  exitQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    exitQueued_ = false;
+    Exit();
+  });
+}
+
+void frmEntries::showHelp(const QString& topic) {
+  HelpViewer::showTopic(this, session_.paths.helpFolder(), topic);
+}
+
+}  // namespace korvane

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QProgressBar;
+
+namespace korvane {
+
+struct Session;
+class frmSplash;
+class frmStartUp;
+class LogoPicture;
+class PanelStatusBar;
+
+// The main window: the start-up window of the program and the hub whose menus open every
+// other window. Its start-up opens the chosen track; closing it ends the program.
+class frmEntries : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidthTwips = 14745;
+  static constexpr int kHeightTwips = 7710;
+
+  explicit frmEntries(Session& session, QWidget* parent = nullptr);
+  ~frmEntries() override;
+
+  // The start-up: small-screen warning, track selection, splash, database, settings. False
+  // when the program cannot go on and must end (the person has been told why).
+  bool StartUp();
+
+  // Shows the in-memory handicapping settings in the Options menu.
+  void UpdateMenus();
+
+  // The exit: confirmation (and stopping a running backtest), closing and rotating the
+  // database, closing every window. False when the person chose to stay.
+  bool Exit();
+
+  // Hooks, replaceable by the program's later windows and by tests.
+  std::function<void(frmStartUp&)> showTrackSelection;  // shows the selection modally
+  std::function<QString()> screenResolution;            // the screen size as text
+  int splashMinimumMs;
+  std::function<void()> StopBacktest;  // stops a running backtest (it asks its own question)
+
+  frmSplash* splash() const { return splash_.get(); }
+
+  PanelStatusBar* sbStatus;
+  QProgressBar* ProgressBar1;
+  LogoPicture* Picture1;
+
+  QMenu* mnuFile;
+  QAction* mnuDownloadEntries;
+  QAction* mnuDownloadResults;
+  QAction* mnuExit;
+  QMenu* mnuPrint;
+  QAction* mnuPrintToPrinter;
+  QAction* mnuPrintToFile;
+  QMenu* mnuOptions;
+  QMenu* mnuHandicapping;
+  QAction* mnuNumberOfRaces;
+  QAction* mnuUseTroubleRaces;
+  QAction* mnuUseSchoolingRaces;
+  QAction* mnuUseSpeedAdjustPP;
+  QMenu* mnuWeights;
+  QMenu* mnuWeights5;
+  QMenu* mnuWeights6;
+  // Speed, Break, Close, Class, Trouble of each length class.
+  std::array<QAction*, 5> mnuWeight5;
+  std::array<QAction*, 5> mnuWeight6;
+  QMenu* mnuTools;
+  QMenu* mnuBetting;
+  QAction* mnuAddBet;
+  QAction* mnuAnalyzeBets;
+  QAction* mnuClearBets;
+  QAction* mnuTrackStatistics;
+  QAction* mnuPostBias;
+  QAction* mnuKennelAnalysis;
+  QAction* mnuOptimization;
+  QAction* mnuToteBoard;
+  QMenu* mnuHelp;
+  QAction* mnuHelpContents;
+  QAction* mnuAbout;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildMenus();
+  void showHelp(const QString& topic);
+
+  Session& session_;
+  std::unique_ptr<frmSplash> splash_;
+  bool LoadedOnce = false;
+  bool exitRunning_ = false;
+  bool exitQueued_ = false;
+  bool exitConfirmed_ = false;
+};
+
+}  // namespace korvane

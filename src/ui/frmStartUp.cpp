@@ -1,0 +1,69 @@
+#include "ui/frmStartUp.h"
+
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/app/Session.h"
+#include "core/app/Track.h"
+#include "ui/HelpViewer.h"
+
+namespace korvane {
+
+frmStartUp::frmStartUp(Session& session, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      menuBar(new QMenuBar(this)),
+      fraTracks(new QGroupBox(QStringLiteral("Available Tracks"), this)),
+      cmdGo(new QPushButton(QStringLiteral("Load Program!"), this)),
+      session_(session) {
+  setObjectName(QStringLiteral("frmStartUp"));
+  setWindowTitle(QStringLiteral("Select Track") + QStringLiteral(" for Korvane ") +
+                 QString::number(kVersionMajor) + QStringLiteral(".") +
+                 QString::number(kVersionMinor) + QStringLiteral(" to open..."));
+
+  QAction* help = menuBar->addAction(QStringLiteral("&Help"));
+  help->setObjectName(QStringLiteral("mnuHelp"));
+  connect(help, &QAction::triggered, this, [this] {
+    HelpViewer::showTopic(this, session_.paths.helpFolder(), QStringLiteral("Starting Up.htm"));
+  });
+
+  fraTracks->setObjectName(QStringLiteral("fraTracks"));
+  auto* tracks = new QVBoxLayout(fraTracks);
+  for (size_t i = 0; i < optTrack.size(); ++i) {
+    optTrack[i] = new QRadioButton(QString::fromUtf8(kTrackNames[i]), fraTracks);
+    optTrack[i]->setObjectName(QStringLiteral("optTrack%1").arg(i));
+    tracks->addWidget(optTrack[i]);
+  }
+  optTrack[0]->setChecked(true);
+
+  cmdGo->setObjectName(QStringLiteral("cmdGo"));
+  cmdGo->setDefault(true);
+  connect(cmdGo, &QPushButton::clicked, this, &QDialog::accept);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(menuBar);
+  layout->addWidget(fraTracks);
+  layout->addWidget(cmdGo);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmStartUp::done(int result) {
+  // The close box, Escape and the button all end here.
+  setChosenTrack();
+  QDialog::done(result);
+}
+
+void frmStartUp::setChosenTrack() {
+  for (size_t i = 0; i < optTrack.size(); ++i) {
+    if (optTrack[i]->isChecked()) {
+      session_.TrackIndex = static_cast<int>(i);
+      session_.TrackName = optTrack[i]->text().toStdString();
+      return;
+    }
+  }
+}
+
+}  // namespace korvane

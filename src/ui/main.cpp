@@ -1,0 +1,76 @@
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "core/app/AppPaths.h"
+#include "core/app/Session.h"
+#include "core/db/CalendarDate.h"
+#include "ui/QtUserPort.h"
+#include "ui/frmEntries.h"
+
+using namespace korvane;
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(kProductName));
+  QApplication::setApplicationVersion(
+      QStringLiteral("%1.%2").arg(kVersionMajor).arg(kVersionMinor));
+  QApplication::setOrganizationName(QString::fromUtf8(kCompanyName));
+
+  QCommandLineParser options;
+  options.setApplicationDescription(QStringLiteral("Korvane, greyhound handicapping"));
+  options.addHelpOption();
+  options.addVersionOption();
+  const QCommandLineOption homeOption(
+      QStringLiteral("home"),
+      QStringLiteral("The application home (default: KORVANE_HOME, then "
+                     "the program's folder)."),
+      QStringLiteral("DIR"));
+  const QCommandLineOption todayOption(
+      QStringLiteral("today"),
+      QStringLiteral("The date taken as today (default: the system date)."),
+      QStringLiteral("M/D/YYYY"));
+  options.addOption(homeOption);
+  options.addOption(todayOption);
+  options.process(app);
+
+  CalendarDate today = CalendarDate::systemToday();
+  if (options.isSet(todayOption)) {
+    const auto parsed = CalendarDate::parse(options.value(todayOption).toStdString());
+    if (!parsed) {
+      QMessageBox::critical(nullptr, QString::fromUtf8(kProductName),
+                            QStringLiteral("--today wants a date as month/day/year, for example "
+                                           "3/5/2008."));
+      return 2;
+    }
+    today = *parsed;
+  }
+
+  std::optional<std::filesystem::path> home;
+  if (options.isSet(homeOption)) home = options.value(homeOption).toStdString();
+  const std::filesystem::path installDir = AppPaths::executableDir();
+  const AppPaths paths = AppPaths::resolve(home, installDir);
+  try {
+    prepareHome(paths, installDir);
+    std::filesystem::current_path(paths.home());
+  } catch (const std::exception& e) {
+    QMessageBox::critical(
+        nullptr, QString::fromUtf8(kProductName),
+        QStringLiteral("The application folder %1 cannot be used:\n%2")
+            .arg(QString::fromStdString(paths.home().string()), QString::fromLocal8Bit(e.what())));
+    return 1;
+  }
+
+  QtUserPort port;
+  Session session(paths, port, today);
+  port.setTitleSource([&session] { return session.AppTitle; });
+
+  frmEntries mainWindow(session);
+  if (!mainWindow.StartUp()) return 1;
+  mainWindow.show();
+  return app.exec();
+}
