@@ -203,8 +203,10 @@ bool replaceFile(const std::filesystem::path& file, std::string_view content) {
 
 }  // namespace
 
-std::string ReadIni(std::string_view section, std::string_view key,
-                    const std::filesystem::path& file) {
+namespace {
+
+std::string readValue(std::string_view section, std::string_view key,
+                      const std::filesystem::path& file, std::size_t maxLength) {
   try {
     const auto content = readWholeFile(file);
     if (!content) return {};
@@ -216,10 +218,22 @@ std::string ReadIni(std::string_view section, std::string_view key,
     if (!range) return {};
     const auto index = findKey(lines, *range, trimBlanks(key));
     if (!index) return {};
-    return std::string(valueOf(lines[*index].text).substr(0, kMaxValueLength));
+    return std::string(valueOf(lines[*index].text).substr(0, maxLength));
   } catch (const std::exception&) {
     return {};
   }
+}
+
+}  // namespace
+
+std::string ReadIni(std::string_view section, std::string_view key,
+                    const std::filesystem::path& file) {
+  return readValue(section, key, file, kMaxValueLength);
+}
+
+std::string ReadIniWhole(std::string_view section, std::string_view key,
+                         const std::filesystem::path& file) {
+  return readValue(section, key, file, std::string::npos);
 }
 
 bool WriteIni(std::string_view section, std::string_view key, std::string_view value,

@@ -16,6 +16,11 @@ namespace korvane {
 std::string ReadIni(std::string_view section, std::string_view key,
                     const std::filesystem::path& file);
 
+// The same, without the cut: for values the program's own settings never held, such as the
+// web address of a track.
+std::string ReadIniWhole(std::string_view section, std::string_view key,
+                         const std::filesystem::path& file);
+
 // Writes KEY=value (key upper-cased) into section, creating the file and the section when
 // absent and replacing an existing key of any case in place; every other line is kept as it
 // was. The file is replaced atomically, so a crash leaves either the old or the new file.

@@ -127,6 +127,7 @@ TEST(WriteIniTest, ALongValueIsStoredWholeAndReadBackCut) {
   ASSERT_TRUE(WriteIni("HANDICAP", "LONG", kForty, file));
   EXPECT_EQ(folder.read("h.ini"), "[HANDICAP]\nLONG=" + std::string(kForty) + "\n");
   EXPECT_EQ(ReadIni("HANDICAP", "long", file), kForty.substr(0, 31));
+  EXPECT_EQ(ReadIniWhole("HANDICAP", "long", file), kForty);
 }
 
 TEST(WriteIniTest, LineBreaksInAValueCannotAddLines) {

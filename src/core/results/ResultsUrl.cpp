@@ -1,0 +1,57 @@
+#include "core/results/ResultsUrl.h"
+
+#include "core/db/Conversions.h"
+
+namespace korvane {
+
+const char* cardName(ChartCard card) {
+  switch (card) {
+    case ChartCard::Afternoon:
+      return "Afternoon";
+    case ChartCard::Evening:
+      return "Evening";
+    default:
+      return "Schooling";
+  }
+}
+
+namespace {
+
+std::string dashedDate(const CalendarDate& d) { return d.mm() + "-" + d.dd() + "-" + d.yyyy(); }
+
+// "aRES.htm" / "ARes.htm" and the like: the ending of Derby Lane and old Phoenix pages.
+std::string resEnding(ChartCard card, bool filling) {
+  switch (card) {
+    case ChartCard::Afternoon:
+      return filling ? "aRES.htm" : "ARes.htm";
+    case ChartCard::Evening:
+      return filling ? "eRES.htm" : "ERes.htm";
+    default:
+      return "SRes.htm";
+  }
+}
+
+std::string namedDay(const CalendarDate& d) {
+  return MonthAbbrev(std::to_string(d.month)) + d.dd() + "-" + d.weekdayName() + "-";
+}
+
+}  // namespace
+
+std::string ResultsPath(int track, const CalendarDate& d, ChartCard card, bool filling) {
+  switch (track) {
+    case 0:
+      return "/EntriesResult/SP" + dashedDate(d) + resEnding(card, filling);
+    case 1:
+      return "/trackdata/Palm Beach-" + namedDay(d) + cardName(card) + "-Charts.html";
+    case 2:
+      if (d < kPhoenixPathSwitch) return "/text/PH" + dashedDate(d) + resEnding(card, filling);
+      return "/text/PHOENIX-" + namedDay(d) + cardName(card) + "-Charts.htm";
+    default: {
+      static const char* kPrefix[] = {"/ggmr", "/gger", "/ggsr"};
+      return "/greyhounds/results/" + MonthAbbrev(std::to_string(d.month)) + d.yy() +
+             kPrefix[static_cast<int>(card)] + d.mm() + d.dd() + ".txt";
+    }
+  }
+}
+
+}  // namespace korvane
