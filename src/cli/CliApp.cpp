@@ -32,7 +32,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     err << e.what() << "\n" << "Run with --help for more information." << std::endl;
     return 2;
   } catch (const CommandFailed& e) {
-    err << e.what() << std::endl;
+    // An empty text: the program has already said why.
+    if (*e.what()) err << e.what() << std::endl;
     return 1;
   } catch (const NumberedError& e) {
     err << e.number() << "\n" << e.description() << std::endl;

@@ -45,6 +45,10 @@ class ResultsDownloader {
 
   bool busy() const { return busy_; }
 
+  // How the last download of one date ended, for callers that report it (the command line).
+  enum class Outcome { Stored, Future, Duplicate, NoConnection, Busy };
+  Outcome lastOutcome() const { return lastOutcome_; }
+
  private:
   enum class DayOutcome { Stored, NoConnection };
   DayOutcome downloadDay(const CalendarDate& date, bool filling);
@@ -58,6 +62,7 @@ class ResultsDownloader {
   ChartContext context_;
   bool busy_ = false;
   bool stopCatchUp_ = false;
+  Outcome lastOutcome_ = Outcome::Stored;
 };
 
 // The date text under which a track stores the races of a date: the calendar form for Palm
