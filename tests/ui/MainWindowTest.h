@@ -1,0 +1,91 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <system_error>
+
+#include "ScriptedPort.h"
+#include "TestHome.h"
+#include "core/app/Session.h"
+#include "core/app/TrackFiles.h"
+#include "ui/frmEntries.h"
+#include "ui/frmStartUp.h"
+
+namespace korvane::testing {
+
+// How the person leaves the track selection.
+enum class Closing { LoadProgram, CloseBox, Escape };
+
+// Runs the track selection modally, as the program does, and acts on it once it shows:
+// selects the track's option, then closes the window the way asked.
+inline std::function<void(frmStartUp&)> selectTrack(int track, Closing how) {
+  return [track, how](frmStartUp& selection) {
+    QTimer::singleShot(0, &selection, [&selection, track, how] {
+      selection.optTrack[static_cast<size_t>(track)]->click();
+      switch (how) {
+        case Closing::LoadProgram:
+          selection.cmdGo->click();
+          break;
+        case Closing::CloseBox:
+          selection.close();
+          break;
+        case Closing::Escape:
+          QTest::keyClick(&selection, Qt::Key_Escape);
+          break;
+      }
+    });
+    selection.exec();
+  };
+}
+
+// A home of its own, a scripted person, a session and the main window, started on a screen
+// large enough for it and with a short splash.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  static constexpr int kShortSplashMs = 20;
+
+  MainWindowTest() : session(home.paths(), port, CalendarDate{2008, 3, 5}) {
+    port.setTitleSource([this] { return session.AppTitle; });
+    window = std::make_unique<frmEntries>(session);
+    window->screenResolution = [] { return QStringLiteral("1280 X 1024"); };
+    window->splashMinimumMs = kShortSplashMs;
+  }
+
+  ~MainWindowTest() override {
+    window.reset();
+    std::error_code ignored;
+    std::filesystem::current_path(startDir_, ignored);
+  }
+
+  // The track's database and settings, as a first run of the command line's init makes them.
+  void giveTrackFiles(int track) { initTrackFiles(home.paths(), track); }
+
+  // Gives the track its files and runs the start-up choosing it.
+  bool startUpWith(int track, Closing how = Closing::LoadProgram) {
+    giveTrackFiles(track);
+    window->showTrackSelection = selectTrack(track, how);
+    return window->StartUp();
+  }
+
+  // Runs the close box and lets the exit it queues run.
+  void closeMainWindow() {
+    window->close();
+    QTest::qWait(1);
+    QCoreApplication::processEvents();
+  }
+
+  std::filesystem::path startDir_ = std::filesystem::current_path();
+  TestHome home;
+  ScriptedPort port;
+  Session session;
+  std::unique_ptr<frmEntries> window;
+};
+
+}  // namespace korvane::testing

@@ -1,0 +1,137 @@
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+
+#include "HelpViewerProbe.h"
+#include "MainWindowTest.h"
+
+namespace korvane::testing {
+namespace {
+
+// One line per entry: indent by depth, caption, shortcut in brackets, and the states that
+// differ from an enabled plain entry; "----" for a separator.
+void describe(const QList<QAction*>& actions, int depth, std::vector<std::string>& lines) {
+  for (const QAction* action : actions) {
+    std::string line(static_cast<size_t>(depth) * 2, ' ');
+    if (action->isSeparator()) {
+      lines.push_back(line + "----");
+      continue;
+    }
+    line += action->text().toStdString();
+    if (!action->shortcut().isEmpty())
+      line += " [" + action->shortcut().toString(QKeySequence::PortableText).toStdString() + "]";
+    if (!action->isEnabled()) line += " (disabled)";
+    if (action->isCheckable()) line += action->isChecked() ? " (checked)" : " (unchecked)";
+    lines.push_back(line);
+    if (action->menu()) describe(action->menu()->actions(), depth + 1, lines);
+  }
+}
+
+using MenuTest = MainWindowTest;
+
+TEST_F(MenuTest, MenuBarHoldsEveryEntryInOrder) {
+  HandicapSettings settings;
+  settings.NumberOfRaces = 12;
+  settings.UseTroubleRaces = true;
+  settings.UseSchoolingRaces = false;
+  settings.UseSpeedAdjustPP = true;
+  settings.SpeedWeight5 = 10;
+  settings.BreakWeight5 = 2.5;
+  settings.CloseWeight5 = 0;
+  settings.ClassWeight5 = 7;
+  settings.TroubleWeight5 = 3;
+  settings.SpeedWeight6 = 12.25;
+  settings.BreakWeight6 = 4;
+  settings.CloseWeight6 = 6;
+  settings.ClassWeight6 = -1;
+  settings.TroubleWeight6 = 100;
+  session.settings = settings;
+  session.UpdateMenus();
+
+  std::vector<std::string> lines;
+  describe(window->menuBar()->actions(), 0, lines);
+
+  const std::vector<std::string> expected = {
+      "&File",
+      "  Download Entries [Ctrl+E] (disabled)",
+      "  Download Results [Ctrl+R] (disabled)",
+      "  ----",
+      "  E&xit",
+      "Print (disabled)",
+      "  Print to Printer [Ctrl+P] (disabled)",
+      "  Print to File [Ctrl+F] (disabled)",
+      "&Options",
+      "  Handicapping",
+      "    Number of Races to use = 12 (disabled)",
+      "    Use Trouble Races (disabled) (checked)",
+      "    Use Schooling Races (disabled) (unchecked)",
+      "    Use Speed Adjust for PP (disabled) (checked)",
+      "    Weights",
+      "      545/550 yard races",
+      "        Speed = 10 (disabled)",
+      "        Break = 2.5 (disabled)",
+      "        Close = 0 (disabled)",
+      "        Class = 7 (disabled)",
+      "        Trouble = 3 (disabled)",
+      "      660/685 yard races",
+      "        Speed = 12.25 (disabled)",
+      "        Break = 4 (disabled)",
+      "        Close = 6 (disabled)",
+      "        Class = -1 (disabled)",
+      "        Trouble = 100 (disabled)",
+      "&Tools",
+      "  Betting",
+      "    Add Bet to DB [Ctrl+B] (disabled)",
+      "    Analyze Bets (disabled)",
+      "    Clear Bet Database (disabled)",
+      "  ----",
+      "  Compute Track Statistics (disabled)",
+      "  Compute Post Bias (disabled)",
+      "  ----",
+      "  Kennel Analysis (disabled)",
+      "  ----",
+      "  Optimization [Ctrl+O] (disabled)",
+      "  ----",
+      "  Tote Board [Ctrl+T] (disabled)",
+      "&Help",
+      "  Help [F1]",
+      "  ----",
+      "  &About Korvane [Ctrl+A]",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(MenuTest, MainWindowHasItsFixedSizeAndCaption) {
+  EXPECT_EQ(window->windowTitle().toStdString(), "Main Form");
+  EXPECT_EQ(window->minimumSize(), QSize(983, 514));
+  EXPECT_EQ(window->maximumSize(), QSize(983, 514));
+  EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(window->ProgressBar1->isHidden());
+}
+
+struct HelpCase {
+  QAction* frmEntries::*entry;
+  const char* topic;
+};
+
+class HelpEntryTest : public MainWindowTest, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(HelpEntryTest, OpensItsTopic) {
+  (window.get()->*GetParam().entry)->trigger();
+
+  const HelpViewer* viewer = openHelp(window.get());
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->topic().toStdString(), GetParam().topic);
+  EXPECT_TRUE(viewer->isVisible());
+  EXPECT_FALSE(viewer->browser()->toPlainText().contains(QStringLiteral("Topic not found")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, HelpEntryTest,
+                         ::testing::Values(HelpCase{&frmEntries::mnuHelpContents, "Main Menu.htm"},
+                                           HelpCase{&frmEntries::mnuAbout, "About.htm"}),
+                         [](const auto& info) {
+                           return std::string(info.index == 0 ? "Help" : "About");
+                         });
+
+}  // namespace
+}  // namespace korvane::testing

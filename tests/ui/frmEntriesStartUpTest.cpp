@@ -1,0 +1,157 @@
+#include <QLabel>
+#include <fstream>
+#include <iterator>
+
+#include "MainWindowTest.h"
+#include "core/app/DatabaseLifecycle.h"
+#include "core/app/IniFile.h"
+#include "ui/PanelStatusBar.h"
+#include "ui/frmSplash.h"
+
+namespace korvane::testing {
+namespace {
+
+std::string readBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+using StartUpTest = MainWindowTest;
+
+TEST_F(StartUpTest, ChoosingPhoenixOpensItsDatabaseAndCaptionsTheWindow) {
+  ASSERT_TRUE(startUpWith(2));
+
+  EXPECT_EQ(window->windowTitle().toStdString(), "Main Form - Phoenix - Korvane 1.1");
+  EXPECT_EQ(session.TrackIndex, 2);
+  EXPECT_EQ(session.TrackName, "Phoenix");
+  ASSERT_NE(session.db, nullptr);
+  EXPECT_EQ(session.db->dbTrack->file(), home.paths().trackDatabase(2));
+  EXPECT_EQ(window->sbStatus->panel(1)->text().toStdString(), "Ready...");
+  EXPECT_TRUE(port.boxes.empty()) << port.boxes.front().text;
+  EXPECT_EQ(std::filesystem::current_path(), home.paths().home());
+}
+
+class ClosingTheSelectionTest : public MainWindowTest,
+                                public ::testing::WithParamInterface<Closing> {};
+
+TEST_P(ClosingTheSelectionTest, LoadsTheSelectedTrack) {
+  ASSERT_TRUE(startUpWith(3, GetParam()));
+
+  EXPECT_EQ(session.TrackIndex, 3);
+  EXPECT_EQ(session.TrackName, "Gulf Park");
+  EXPECT_EQ(window->windowTitle().toStdString(), "Main Form - Gulf Park - Korvane 1.1");
+  EXPECT_NE(session.db, nullptr);
+}
+
+std::string closingName(const ::testing::TestParamInfo<Closing>& info) {
+  static const char* const names[] = {"LoadProgram", "CloseBox", "Escape"};
+  return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyWay, ClosingTheSelectionTest,
+                         ::testing::Values(Closing::LoadProgram, Closing::CloseBox,
+                                           Closing::Escape),
+                         closingName);
+
+TEST_F(StartUpTest, SplashStaysForItsMinimumTimeThenGoes) {
+  ASSERT_TRUE(startUpWith(0));
+  ASSERT_NE(window->splash(), nullptr);
+  // The database opened well within the splash's time: it waits for its timer.
+  EXPECT_TRUE(window->splash()->ReadyFlag);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->splash()->isVisible(); }, 5000));
+}
+
+TEST_F(StartUpTest, MenusShowTheTrackSettingsOnceLoaded) {
+  giveTrackFiles(1);
+  WriteIni("HANDICAP", "NUMBEROFRACES", "7", home.paths().handicapFile(1));
+  WriteIni("HANDICAP", "USETROUBLERACES", "-1", home.paths().handicapFile(1));
+  WriteIni("HANDICAP", "SPEEDWEIGHT6", "2.5", home.paths().handicapFile(1));
+  window->showTrackSelection = selectTrack(1, Closing::LoadProgram);
+  ASSERT_TRUE(window->StartUp());
+
+  EXPECT_EQ(window->mnuNumberOfRaces->text().toStdString(), "Number of Races to use = 7");
+  EXPECT_TRUE(window->mnuUseTroubleRaces->isChecked());
+  EXPECT_EQ(window->mnuWeight6[0]->text().toStdString(), "Speed = 2.5");
+}
+
+struct ScreenCase {
+  const char* resolution;
+  bool warned;
+};
+
+class SmallScreenTest : public MainWindowTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(SmallScreenTest, WarnsBeforeTheTrackSelectionAndGoesOn) {
+  window->screenResolution = [] { return QString::fromLatin1(GetParam().resolution); };
+  giveTrackFiles(0);
+  size_t boxesBeforeSelection = 0;
+  window->showTrackSelection = [&](frmStartUp& selection) {
+    boxesBeforeSelection = port.boxes.size();
+    selectTrack(0, Closing::LoadProgram)(selection);
+  };
+
+  ASSERT_TRUE(window->StartUp());
+
+  if (GetParam().warned) {
+    ASSERT_EQ(boxesBeforeSelection, 1u);
+    ASSERT_EQ(port.boxes.size(), 1u);
+    EXPECT_EQ(port.boxes[0].text,
+              "Korvane is designed to runs at screen resolutions 1024 X 768 or higher.  Some "
+              "screens may not be optimized at a lower screen resolution.");
+    EXPECT_EQ(port.boxes[0].icon, Icon::Critical);
+    EXPECT_EQ(port.boxes[0].title, "Korvane");
+  } else {
+    EXPECT_TRUE(port.boxes.empty());
+  }
+  EXPECT_EQ(window->windowTitle().toStdString(), "Main Form - Derby Lane - Korvane 1.1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SmallScreenTest,
+                         ::testing::Values(ScreenCase{"800 X 600", true},
+                                           ScreenCase{"1023 X 768", true},
+                                           ScreenCase{"1024 X 768", false},
+                                           ScreenCase{"1280 X 1024", false},
+                                           // five digits: not a width of 1008
+                                           ScreenCase{"10080 X 4320", false}),
+                         [](const auto& info) {
+                           return "Width" + QString::fromLatin1(info.param.resolution)
+                                                .section(QLatin1Char(' '), 0, 0)
+                                                .toStdString();
+                         });
+
+TEST_F(StartUpTest, MissingDatabaseSaysHowToCreateItAndEnds) {
+  window->showTrackSelection = selectTrack(1, Closing::LoadProgram);
+
+  EXPECT_FALSE(window->StartUp());
+
+  ASSERT_EQ(port.boxes.size(), 1u);
+  const std::string& text = port.boxes[0].text;
+  EXPECT_NE(text.find("no race database for Palm Beach"), std::string::npos) << text;
+  EXPECT_NE(text.find("korvane-cli --home \"" + home.paths().home().string() + "\" --track 1 init"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(port.boxes[0].icon, Icon::Information);
+  // The splash went before the message.
+  EXPECT_FALSE(window->splash()->isVisible());
+  EXPECT_FALSE(std::filesystem::exists(home.paths().trackDatabase(1)));
+  EXPECT_EQ(session.db, nullptr);
+}
+
+TEST_F(StartUpTest, DatabaseThatWillNotOpenIsReportedAndLeftAlone) {
+  const auto file = home.paths().trackDatabase(2);
+  const std::string damaged = "not a database, but somebody's file all the same";
+  std::ofstream(file, std::ios::binary) << damaged;
+  window->showTrackSelection = selectTrack(2, Closing::LoadProgram);
+
+  EXPECT_FALSE(window->StartUp());
+
+  ASSERT_EQ(port.boxes.size(), 1u);
+  EXPECT_EQ(port.boxes[0].text.rfind("The race database " + file.string(), 0), 0u)
+      << port.boxes[0].text;
+  EXPECT_EQ(port.boxes[0].icon, Icon::Critical);
+  EXPECT_FALSE(window->splash()->isVisible());
+  EXPECT_EQ(readBytes(file), damaged);
+}
+
+}  // namespace
+}  // namespace korvane::testing
