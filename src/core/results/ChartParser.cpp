@@ -1,0 +1,426 @@
+#include "core/results/ChartParser.h"
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "core/app/UserPort.h"
+#include "core/db/Conversions.h"
+#include "core/db/Lookups.h"
+#include "core/db/TrackDatabase.h"
+#include "core/results/ChartRecord.h"
+#include "core/results/ChartText.h"
+#include "core/results/PageText.h"
+#include "core/results/PayoutParser.h"
+
+namespace korvane {
+
+namespace {
+
+using namespace chart;
+
+constexpr CalendarDate kSchoolingLinesChange{2007, 8, 8};
+
+// Columns of the layout 1 header line.
+struct HeaderColumns {
+  std::size_t dateFirst, dateLast;
+  std::size_t numberFirst, numberLast;
+  std::size_t gradeFirst, gradeLast;
+  std::size_t lengthFirst, lengthLast;
+  std::size_t timeFirst, timeLast;
+};
+constexpr HeaderColumns kDerbyLaneHeader{20, 53, 59, 60, 71, 73, 74, 81, 88, 92};
+constexpr HeaderColumns kPhoenixHeader{10, 43, 52, 53, 63, 65, 67, 71, 81, 85};
+
+// Columns of a runner line.
+struct RunnerColumns {
+  std::size_t nameFirst, nameLast;
+  std::size_t weightFirst, weightLast;
+  std::size_t post, firstTurn, stretch, finalTurn, finish;
+  std::size_t timeFirst, timeLast;
+  std::size_t oddsFirst, oddsLast;
+  std::size_t comments;
+};
+constexpr RunnerColumns kRunnerLayout1{1, 17, 18, 21, 22, 24, 26, 31, 36, 44, 48, 50, 55, 56};
+constexpr RunnerColumns kRunnerLayout2{1, 19, 20, 25, 26, 29, 32, 41, 50, 59, 63, 64, 72, 73};
+constexpr RunnerColumns kRunnerLayout3{1, 18, 19, 21, 23, 26, 29, 33, 38, 45, 49, 51, 56, 57};
+
+std::string utf8(std::string_view piece) {
+  return singleByteToUtf8(piece);
+}
+
+std::string trimmed(std::string_view piece) {
+  return std::string(trimBlanks(piece));
+}
+
+std::optional<int> readRaceNumber(std::string_view piece) {
+  const auto n = readWhole(piece, std::numeric_limits<std::int16_t>::min(),
+                           std::numeric_limits<std::int16_t>::max());
+  return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
+}
+
+// A length or other Long field; 0 when the piece does not read.
+std::int64_t readLong(std::string_view piece) {
+  return readWhole(piece, std::numeric_limits<std::int32_t>::min(),
+                   std::numeric_limits<std::int32_t>::max())
+      .value_or(0);
+}
+
+// The words of a text split at each single blank (two blanks give an empty word between).
+std::vector<std::string_view> words(std::string_view text) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t blank = text.find(' ', start);
+    if (blank == std::string_view::npos) {
+      out.push_back(text.substr(start));
+      return out;
+    }
+    out.push_back(text.substr(start, blank - start));
+    start = blank + 1;
+  }
+}
+
+// Runners and payouts belong to the race just added. When it could not be found again (its
+// row was refused, or a field of its key was), they would be stored under a race that does
+// not exist, so they are left out.
+bool raceFound(std::int64_t raceID) {
+  return raceID > 0 && raceID != kRaceNotStored;
+}
+
+std::int64_t addRace(TrackDatabase& db, UserPort& port, const std::string& date,
+                     const std::string& timeOfDay, int raceNumber, const std::string& grade,
+                     std::int64_t length, std::optional<double> winningTime,
+                     const std::string& lookupDate) {
+  if (winningTime) {
+    addRow(db.rsRaces, {{"Date", date},
+                        {"TimeofDay", timeOfDay},
+                        {"RaceNumber", std::int64_t{raceNumber}},
+                        {"Grade", grade},
+                        {"Length", length},
+                        {"WinningTime", *winningTime}});
+  } else {
+    addRow(db.rsRaces, {{"Date", date},
+                        {"TimeofDay", timeOfDay},
+                        {"RaceNumber", std::int64_t{raceNumber}},
+                        {"Grade", grade},
+                        {"Length", length}});
+  }
+  return GetRaceID(db, port, lookupDate, raceNumber, timeOfDay);
+}
+
+void saveRunnersAndPayouts(TrackDatabase& db, UserPort& port, const ChartContext& context,
+                           std::string_view block, std::int64_t raceID, const std::string& grade) {
+  if (!raceFound(raceID)) return;
+  SaveDogHistory(db, port, context, block, raceID);
+  if (grade != "Scl") SavePayOuts(db, port, context, block, raceID);
+}
+
+void saveRaceLayout1(TrackDatabase& db, UserPort& port, ChartContext& context,
+                     std::string_view block, const std::vector<std::string_view>& lines,
+                     int raceNumber) {
+  const bool phoenix = context.TrackIndex == 2;
+  const HeaderColumns& c = phoenix ? kPhoenixHeader : kDerbyLaneHeader;
+  const std::string_view header = lines.front();
+
+  // "Wednesday March 05 2008 Evening": the date from words 1 to 3, the card from word 4.
+  std::string timeOfDay;
+  const auto date = words(trimBlanks(cols(header, c.dateFirst, c.dateLast)));
+  if (date.size() > 3) {
+    context.ChartDate =
+        utf8(MonthNumber(date[1]) + "/" + std::string(date[2]) + "/" + std::string(date[3]));
+  }
+  if (date.size() > 4) timeOfDay = utf8(date[4]);
+
+  if (const auto n = readRaceNumber(cols(header, c.numberFirst, c.numberLast))) raceNumber = *n;
+
+  std::string length(cols(header, c.lengthFirst, c.lengthLast));
+  removeAll(length, '(');
+  removeAll(length, ')');
+
+  std::string grade(phoenix ? trimBlanks(cols(header, c.gradeFirst, c.gradeLast))
+                            : cols(header, c.gradeFirst, c.gradeLast));
+  removeAll(grade, 'T');
+  removeAll(grade, '(');
+  if (phoenix && grade == "Sc") grade = "Scl";
+  grade = trimmed(grade);
+
+  const double winningTime = readDecimal(cols(header, c.timeFirst, c.timeLast)).value_or(0.0);
+
+  const std::int64_t raceID =
+      addRace(db, port, context.ChartDate, timeOfDay, raceNumber, utf8(grade), readLong(length),
+              winningTime, context.ChartDate);
+  // Without a time the race was not run to a finish: no runners, no payoffs.
+  if (winningTime > 0) saveRunnersAndPayouts(db, port, context, block, raceID, grade);
+}
+
+void saveRaceLayout2(TrackDatabase& db, UserPort& port, const ChartContext& context,
+                     std::string_view block, const std::vector<std::string_view>& lines,
+                     int raceNumber) {
+  // The grade stands right after the marker. It is cut from the header line, so that a header
+  // shorter than two characters does not take the line break into the grade.
+  std::string grade = trimmed(cols(lines.front(), 1, 2));
+  if (grade.empty()) {
+    grade = "Scl";
+  } else if (grade.size() == 2) {
+    removeAll(grade, 'T');
+  }
+
+  // The distance: six characters after the first ":", within its line.
+  std::int64_t length = 0;
+  if (const std::size_t colon = block.find(':'); colon != std::string_view::npos) {
+    std::string_view after = block.substr(colon + 1, 6);
+    after = after.substr(0, after.find_first_of("\r\n"));
+    length = readLong(after);
+  }
+
+  const std::string date = trimmed(std::string_view(context.ChartDate).substr(0, 10));
+  const std::int64_t raceID = addRace(db, port, date, context.ChartTimeOfDay, raceNumber,
+                                      utf8(grade), length, std::nullopt, context.ChartDate);
+  saveRunnersAndPayouts(db, port, context, block, raceID, grade);
+}
+
+void saveRaceLayout3(TrackDatabase& db, UserPort& port, ChartContext& context,
+                     std::string_view block, const std::vector<std::string_view>& lines,
+                     int raceNumber) {
+  const std::string_view header = lines.front();
+  std::string_view date = trimBlanks(cols(header, 6, 19));
+  if (date.starts_with('0')) date.remove_prefix(1);
+  context.ChartDate = utf8(date);
+
+  if (const auto n = readRaceNumber(cols(header, 1, 4))) raceNumber = *n;
+  const std::int64_t length = readLong(cols(header, 20, 24));
+
+  std::string grade;
+  if (context.ChartTimeOfDay == "Schooling") {
+    grade = "Scl";
+  } else if (const std::size_t at = block.find("GRADE"); at != std::string_view::npos) {
+    std::string_view rest = block.substr(at + 5);
+    rest = rest.substr(0, rest.find('\n'));
+    if (rest.ends_with('\r')) rest.remove_suffix(1);
+    grade = trimmed(rest);
+    removeAll(grade, 'T');
+  }
+
+  const std::int64_t raceID =
+      addRace(db, port, context.ChartDate, context.ChartTimeOfDay, raceNumber, utf8(grade), length,
+              std::nullopt, context.ChartDate);
+  saveRunnersAndPayouts(db, port, context, block, raceID, grade);
+}
+
+// The number of the first line after line 0 that ends the runners, if any.
+std::optional<std::size_t> runnersEnd(const std::vector<std::string_view>& lines,
+                                      ChartLayout layout) {
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const int first = firstByte(lines[i]);
+    if (layout == ChartLayout::Three ? first == ' ' : first < '9') return i;
+  }
+  return std::nullopt;
+}
+
+bool blankAt(std::string_view line, std::size_t at) {
+  return at > line.size() || line[at - 1] == ' ';
+}
+
+bool scratched(std::string_view line) {
+  const char finish = col(line, 50);
+  return finish == 'S' || finish == 'X' || trimBlanks(cols(line, 56, 60)) == ".";
+}
+
+std::string readOdds(std::string_view line, const RunnerColumns& c, ChartLayout layout) {
+  std::string odds(cols(line, c.oddsFirst, c.oddsLast));
+  removeAll(odds, '*');
+  odds = trimmed(odds);
+  switch (layout) {
+    case ChartLayout::One:
+      if (odds.empty()) odds = "----";
+      break;
+    case ChartLayout::Two: {
+      const int first = odds.empty() ? -1 : static_cast<unsigned char>(odds.front());
+      if (odds.empty() || odds == "0" || first < '.' || first > '9') odds = "----";
+      replaceAll(odds, "..", ".");
+      break;
+    }
+    case ChartLayout::Three:
+      if (odds.empty() || odds == "---") odds = "----";
+      break;
+  }
+  return odds;
+}
+
+}  // namespace
+
+void SaveRaceInfo(TrackDatabase& db, UserPort& port, ChartContext& context, std::string_view block,
+                  int raceNumber) {
+  const auto lines = splitLines(block);
+  switch (chartLayout(context.TrackIndex, context.calendarDate)) {
+    case ChartLayout::One:
+      saveRaceLayout1(db, port, context, block, lines, raceNumber);
+      break;
+    case ChartLayout::Two:
+      saveRaceLayout2(db, port, context, block, lines, raceNumber);
+      break;
+    case ChartLayout::Three:
+      saveRaceLayout3(db, port, context, block, lines, raceNumber);
+      break;
+  }
+}
+
+void SaveDogHistory(TrackDatabase& db, UserPort& port, const ChartContext& context,
+                    std::string_view block, std::int64_t raceID) {
+  const ChartLayout layout = chartLayout(context.TrackIndex, context.calendarDate);
+  const auto lines = splitLines(block);
+  const auto end = runnersEnd(lines, layout);
+  if (!end) return;
+
+  // Below the runners: the winner's pedigree line in layouts 1 and 2, and in layout 2 one
+  // more line on the schooling charts printed since 8/8/2007.
+  long n = static_cast<long>(*end);
+  switch (layout) {
+    case ChartLayout::One:
+      n -= 2;
+      break;
+    case ChartLayout::Two:
+      n -= context.ChartTimeOfDay == "Schooling" && context.calendarDate >= kSchoolingLinesChange
+               ? 3
+               : 2;
+      if (n < 4) return;
+      break;
+    case ChartLayout::Three:
+      n -= 1;
+      break;
+  }
+
+  const RunnerColumns& c = layout == ChartLayout::One   ? kRunnerLayout1
+                           : layout == ChartLayout::Two ? kRunnerLayout2
+                                                        : kRunnerLayout3;
+  const bool layout2 = layout == ChartLayout::Two;
+
+  // A piece that does not read keeps the previous runner's value.
+  int post = 0, firstTurn = 0, stretch = 0, finalTurn = 0, finish = 0;
+  double finishTime = 0;
+  for (long i = 1; i <= n; ++i) {
+    const std::string_view line = lines[static_cast<std::size_t>(i)];
+    if (layout2 && (line.find("</pre>") != std::string_view::npos ||
+                    line.find("<p>") != std::string_view::npos))
+      continue;
+
+    std::string name = utf8(trimBlanks(cols(line, c.nameFirst, c.nameLast)));
+    const std::int64_t dogID = GetDogID(db, port, name);
+    const std::string weight = utf8(trimBlanks(cols(line, c.weightFirst, c.weightLast)));
+
+    const auto readAt = [&line](int& value, std::size_t at) {
+      if (const auto v = readPosition(col(line, at))) value = *v;
+    };
+    readAt(post, c.post);
+    // A scratched runner keeps its Dogs row but gets no history.
+    if (layout2 && scratched(line)) continue;
+
+    if (layout2 && blankAt(line, c.firstTurn)) {
+      firstTurn = post;
+    } else {
+      readAt(firstTurn, c.firstTurn);
+    }
+    if (layout2 && blankAt(line, c.stretch)) {
+      stretch = firstTurn;
+    } else {
+      readAt(stretch, c.stretch);
+    }
+    readAt(finalTurn, layout2 && blankAt(line, c.finalTurn) ? c.finish : c.finalTurn);
+    readAt(finish, c.finish);
+
+    if (const auto t = readDecimal(cols(line, c.timeFirst, c.timeLast))) finishTime = *t;
+
+    const std::string odds = utf8(readOdds(line, c, layout));
+
+    std::string comments = trimmed(colsFrom(line, c.comments));
+    if (layout == ChartLayout::Three) {
+      for (int pass = 0; pass < 10; ++pass) replaceAll(comments, "  ", " ");
+    }
+
+    addRow(db.rsDogRaceHistory, {{"RaceID", raceID},
+                                 {"DogID", dogID},
+                                 {"Weight", weight},
+                                 {"PostPosition", std::int64_t{post}},
+                                 {"FirstTurnPosition", std::int64_t{firstTurn}},
+                                 {"StretchPosition", std::int64_t{stretch}},
+                                 {"FinalTurnPosition", std::int64_t{finalTurn}},
+                                 {"FinishPosition", std::int64_t{finish}},
+                                 {"FinishTime", finishTime},
+                                 {"OddsOff", odds},
+                                 {"Comments", utf8(comments)}});
+
+    // The first runner line is the winner's: its time is the race's.
+    if (i == 1 && layout != ChartLayout::One) {
+      Recordset& races = db.rsRaces;
+      passOver([&] {
+        if (!races.FindLast({{"RaceID", raceID}})) return;
+        races.Edit();
+        races.set("WinningTime", finishTime);
+        races.Update();
+      });
+      races.CancelUpdate();
+    }
+  }
+}
+
+namespace {
+
+// Cuts of the pedigree line fail as the line's own text functions do: a start before the
+// first character or a negative length is an invalid call.
+[[noreturn]] void invalidCall() {
+  throw NumberedError(5, "Invalid procedure call or argument");
+}
+
+std::string_view mid(std::string_view text, long start, long length) {
+  if (start < 1 || length < 0) invalidCall();
+  const auto from = static_cast<std::size_t>(start);
+  if (from > text.size()) return {};
+  return text.substr(from - 1, static_cast<std::size_t>(length));
+}
+
+std::string_view midFrom(std::string_view text, long start) {
+  return mid(text, start, static_cast<long>(text.size()));
+}
+
+// 1-based position of the last occurrence of what; 0 when there is none.
+long lastPosition(std::string_view text, std::string_view what) {
+  const std::size_t at = text.rfind(what);
+  return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
+}
+
+// 1-based position of the last c at or before position atOrBefore; 0 when there is none.
+long lastPositionUpTo(std::string_view text, char c, long atOrBefore) {
+  if (atOrBefore < 1) invalidCall();
+  const std::size_t at = text.rfind(c, static_cast<std::size_t>(atOrBefore) - 1);
+  return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
+}
+
+}  // namespace
+
+void GetWinningDogInfo(TrackDatabase& db, UserPort& port, std::string_view pedigreeLine,
+                       std::string dogName) {
+  const std::string_view line = pedigreeLine;
+  try {
+    // KENNEL'S BLK M 3/15/2005 SIRE x DAM
+    const long x = lastPosition(line, " x ");
+    DogDetails details;
+    details.dam = utf8(trimBlanks(midFrom(line, x + 3)));
+    const long s = lastPosition(line, "/");
+    details.sire = utf8(trimBlanks(mid(line, s + 5, x - s - 5)));
+    const long b = lastPositionUpTo(line, ' ', s);
+    details.birthDate = utf8(trimBlanks(mid(line, b, s - b + 5)));
+    details.sex = utf8(trimBlanks(mid(line, b - 1, 1)));
+    const long a = lastPositionUpTo(line, '\'', b);
+    std::string kennel = utf8(line.substr(0, static_cast<std::size_t>(a)));
+    details.color = utf8(trimBlanks(mid(line, a + 3, b - a - 4)));
+
+    details.kennelID = GetKennelID(db, kennel);
+    GetDogID(db, port, dogName, std::move(details));
+  } catch (const NumberedError& e) {
+    db.rsKennels.CancelUpdate();
+    port.message(errorBoxText(e, "GetWinningDogInfo sub. Dog Name is " + dogName), Icon::Critical);
+  }
+}
+
+}  // namespace korvane
