@@ -1,5 +1,7 @@
 #include "ui/HelpViewer.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -10,8 +12,10 @@ HelpViewer* HelpViewer::showTopic(QWidget* owner, const std::filesystem::path& h
                                   const QString& topic) {
   auto* viewer =
       owner ? owner->findChild<HelpViewer*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-  if (!viewer) viewer = new HelpViewer(owner);
+  const bool created = !viewer;
+  if (created) viewer = new HelpViewer(owner);
   viewer->open(helpFolder, topic);
+  if (created) viewer->placeOver(owner);
   viewer->show();
   viewer->raise();
   viewer->activateWindow();
@@ -22,6 +26,7 @@ HelpViewer::HelpViewer(QWidget* owner) : QWidget(owner, Qt::Window), browser_(ne
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("HelpViewer"));
   browser_->setOpenExternalLinks(true);
+  browser_->document()->setDocumentMargin(12);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(browser_);
@@ -32,6 +37,18 @@ HelpViewer::HelpViewer(QWidget* owner) : QWidget(owner, Qt::Window), browser_(ne
     setWindowTitle(title.isEmpty() ? QStringLiteral("Korvane Help")
                                    : QStringLiteral("Korvane Help - ") + title);
   });
+}
+
+void HelpViewer::placeOver(const QWidget* owner) {
+  QRect area;
+  if (owner && owner->isVisible())
+    area = owner->frameGeometry();
+  else if (const QScreen* screen = QGuiApplication::primaryScreen())
+    area = screen->availableGeometry();
+  if (area.isEmpty()) return;
+  QRect frame = frameGeometry();
+  frame.moveCenter(area.center());
+  move(frame.topLeft());
 }
 
 void HelpViewer::open(const std::filesystem::path& helpFolder, const QString& topic) {

@@ -25,6 +25,9 @@ class HelpViewer : public QWidget {
   QTextBrowser* browser() const { return browser_; }
 
  private:
+  // Centres the viewer on its owner, or on the screen when the owner is hidden.
+  void placeOver(const QWidget* owner);
+
   QTextBrowser* browser_;
   QString topic_;
 };

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <array>
+#include <initializer_list>
 
 namespace korvane {
 
@@ -16,31 +16,59 @@ const QColor kSand(214, 178, 112);
 const QColor kGold(238, 196, 74);
 const QColor kRail(250, 248, 240);
 
-// Outline of a greyhound at full stretch, facing right, in a 100 x 50 box; smoothed by
-// running quadratic curves through the midpoints of the points.
-constexpr std::array<QPointF, 39> kDogOutline = {{
-    {98.0, 16.5}, {93.0, 12.0}, {87.5, 9.5},  {84.0, 6.0},  {80.0, 5.5},  {81.5, 8.5},
-    {79.0, 11.0}, {73.0, 15.5}, {64.0, 17.5}, {52.0, 16.5}, {41.0, 14.0}, {31.0, 15.0},
-    {25.0, 18.5}, {15.0, 23.0}, {5.0, 30.0},  {3.0, 28.5},  {13.0, 20.5}, {21.5, 21.5},
-    {16.0, 30.5}, {7.0, 37.5},  {1.0, 39.0},  {1.5, 41.0},  {9.0, 40.5},  {22.0, 31.0},
-    {31.0, 26.5}, {41.0, 24.0}, {52.0, 27.5}, {60.0, 31.5}, {72.0, 35.0}, {88.0, 38.5},
-    {97.0, 39.0}, {97.5, 41.0}, {86.0, 41.5}, {68.0, 38.0}, {63.0, 33.5}, {70.0, 27.0},
-    {78.0, 21.0}, {86.0, 19.0}, {96.0, 19.0},
-}};
+// A greyhound at full stretch, facing right, drawn in a 100 x 50 box: body, neck and head
+// filled, legs and tail as strokes with round ends.
+void paintDog(QPainter& painter, const QRectF& box, const QColor& colour) {
+  painter.save();
+  painter.translate(box.topLeft());
+  painter.scale(box.width() / 100.0, box.height() / 50.0);
+  painter.setBrush(colour);
+  painter.setPen(Qt::NoPen);
 
-QPainterPath dogPath(const QRectF& box) {
-  auto map = [&](const QPointF& p) {
-    return QPointF(box.left() + p.x() * box.width() / 100.0,
-                   box.top() + p.y() * box.height() / 50.0);
+  QPainterPath body(QPointF(75, 16));
+  body.cubicTo(62, 11, 44, 9, 31, 15);       // the arched back
+  body.cubicTo(24, 18, 22, 26, 28, 28.5);    // rump
+  body.cubicTo(35, 30, 41, 25.5, 48, 26);    // tucked-up waist
+  body.cubicTo(55, 26.5, 60, 33, 68, 31.5);  // deep chest
+  body.cubicTo(75, 30, 79, 24, 78, 18.5);    // brisket up to the neck
+  body.closeSubpath();
+  painter.drawPath(body);
+  painter.drawEllipse(QPointF(30, 23.5), 6.5, 5.5);  // the driving hind quarters
+
+  QPainterPath head(QPointF(73, 21));
+  head.cubicTo(76, 14, 79, 10, 84, 8.5);     // back of the neck
+  head.cubicTo(88, 7.5, 92, 9, 98.5, 12.5);  // skull to nose
+  head.cubicTo(98.5, 14, 97, 14.5, 95, 14.5);
+  head.cubicTo(91, 14.5, 88, 15.5, 85, 17);  // jaw and throat
+  head.cubicTo(82, 19, 80, 22, 78, 25);
+  head.closeSubpath();
+  painter.drawPath(head);
+
+  QPainterPath ear(QPointF(84, 9));
+  ear.lineTo(78.5, 7.5);
+  ear.lineTo(82, 11.5);
+  ear.closeSubpath();
+  painter.drawPath(ear);
+
+  auto leg = [&](std::initializer_list<QPointF> joints, qreal upper, qreal lower) {
+    const auto* p = joints.begin();
+    painter.setPen(QPen(colour, upper, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(p[0], p[1]);
+    painter.setPen(QPen(colour, lower, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (size_t i = 1; i + 1 < joints.size(); ++i) painter.drawLine(p[i], p[i + 1]);
   };
-  const size_t n = kDogOutline.size();
-  auto mid = [&](size_t i) {
-    return (map(kDogOutline[i % n]) + map(kDogOutline[(i + 1) % n])) / 2;
-  };
-  QPainterPath path(mid(0));
-  for (size_t i = 1; i <= n; ++i) path.quadTo(map(kDogOutline[i % n]), mid(i));
-  path.closeSubpath();
-  return path;
+  // Fore legs reach forward, hind legs push back.
+  leg({{70, 28}, {79, 33}, {90, 35}, {94, 34}}, 4.5, 2.6);
+  leg({{67, 29}, {75, 36}, {86, 40}, {90, 40}}, 4.0, 2.4);
+  leg({{30, 23}, {20, 30}, {8, 31}, {4, 29.5}}, 6.5, 2.6);
+  leg({{33, 25}, {24, 34}, {12, 38}, {8, 37.5}}, 5.5, 2.4);
+
+  QPainterPath tail(QPointF(27, 19));
+  tail.cubicTo(18, 19, 13, 25, 4, 22);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap));
+  painter.drawPath(tail);
+  painter.restore();
 }
 
 }  // namespace
@@ -77,17 +105,16 @@ void LogoPicture::paintBadge(QPainter& painter, const QRectF& area) {
   painter.drawEllipse(oval.adjusted(lane, lane, -lane, -lane));
 
   // Speed lines behind the dog.
-  const QRectF dogBox(disc.left() + side * 0.2, disc.top() + side * 0.33, side * 0.66, side * 0.33);
+  const QRectF dogBox(disc.left() + side * 0.17, disc.top() + side * 0.31, side * 0.72,
+                      side * 0.36);
   painter.setPen(QPen(kGold, side * 0.014, Qt::SolidLine, Qt::RoundCap));
   for (int i = 0; i < 3; ++i) {
-    const qreal y = dogBox.top() + dogBox.height() * (0.28 + 0.16 * i);
-    painter.drawLine(QPointF(disc.left() + side * (0.09 + 0.03 * i), y),
-                     QPointF(dogBox.left() + side * 0.06, y));
+    const qreal y = dogBox.top() + dogBox.height() * (0.14 + 0.13 * i);
+    painter.drawLine(QPointF(disc.left() + side * (0.1 + 0.025 * i), y),
+                     QPointF(dogBox.left() + side * 0.1, y));
   }
 
-  painter.setPen(QPen(kTurfDark, side * 0.006));
-  painter.setBrush(kRail);
-  painter.drawPath(dogPath(dogBox));
+  paintDog(painter, dogBox, kRail);
   painter.restore();
 }
 

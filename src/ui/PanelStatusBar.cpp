@@ -13,6 +13,7 @@ PanelStatusBar::PanelStatusBar(QWidget* parent)
       panel2_(new QLabel(this)),
       clock_(new QTimer(this)) {
   setSizeGripEnabled(false);
+  setContentsMargins(2, 0, 4, 2);
   panel1_->setObjectName(QStringLiteral("Panel1"));
   panel2_->setObjectName(QStringLiteral("Panel2"));
   panel1_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);

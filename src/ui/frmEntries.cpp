@@ -296,6 +296,12 @@ void frmEntries::closeEvent(QCloseEvent* event) {
   });
 }
 
+void frmEntries::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The splash may still be waiting out its time: it stays in front.
+  if (splash_ && splash_->isVisible()) splash_->raise();
+}
+
 void frmEntries::showHelp(const QString& topic) {
   HelpViewer::showTopic(this, session_.paths.helpFolder(), topic);
 }

@@ -48,6 +48,9 @@ frmStartUp::frmStartUp(Session& session, QWidget* parent)
   layout->addWidget(fraTracks);
   layout->addWidget(cmdGo);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  // Wide enough for the caption to show whole in the title bar.
+  fraTracks->setMinimumWidth(340);
+  cmdGo->setMinimumHeight(32);
 }
 
 void frmStartUp::done(int result) {

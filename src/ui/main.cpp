@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QScreen>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -71,6 +72,11 @@ int main(int argc, char* argv[]) {
 
   frmEntries mainWindow(session);
   if (!mainWindow.StartUp()) return 1;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = mainWindow.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    mainWindow.move(frame.topLeft());
+  }
   mainWindow.show();
   return app.exec();
 }
