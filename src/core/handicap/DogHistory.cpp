@@ -1,0 +1,66 @@
+#include "core/handicap/DogHistory.h"
+
+#include <cmath>
+
+#include "core/db/Database.h"
+#include "core/db/QueryTranslator.h"
+#include "core/handicap/HandicapFactors.h"
+
+namespace korvane {
+
+namespace {
+
+std::optional<int> wholeValue(const Value& v) {
+  if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<int>(*i);
+  if (const auto* d = std::get_if<double>(&v)) return static_cast<int>(std::nearbyint(*d));
+  return std::nullopt;
+}
+
+std::optional<float> singleValue(const Value& v) {
+  if (const auto* d = std::get_if<double>(&v)) return static_cast<float>(*d);
+  if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<float>(*i);
+  return std::nullopt;
+}
+
+std::string trimmed(std::string s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+const std::string& historyQuery() {
+  // The trouble condition is evaluated by the database, exactly as the filter reads; the
+  // grade comes with each row instead of one lookup per row.
+  static const std::string sql = translateQuery(
+      "SELECT DogRaceHistory.RaceID, PostPosition, FirstTurnPosition, FinishPosition, "
+      "FinishTime, (" +
+      TroubleFilter() +
+      ") AS Clean, Races.RaceID AS Stored, Races.Grade FROM DogRaceHistory LEFT JOIN Races ON "
+      "Races.RaceID = DogRaceHistory.RaceID WHERE DogRaceHistory.RaceID < ? AND "
+      "DogRaceHistory.DogID = ? ORDER BY DogRaceHistory.RaceID DESC");
+  return sql;
+}
+
+}  // namespace
+
+DogHistory DogHistory::Load(Database& db, std::int64_t dogID, std::int64_t maxRaceID) {
+  Statement& st = db.prepare(historyQuery());
+  st.bind({Value(maxRaceID), Value(dogID)});
+  DogHistory history;
+  while (st.step()) {
+    Row row;
+    const Value id = st.column(0);
+    if (const auto* whole = std::get_if<std::int64_t>(&id)) row.RaceID = *whole;
+    row.PostPosition = wholeValue(st.column(1));
+    row.FirstTurnPosition = wholeValue(st.column(2));
+    row.FinishPosition = wholeValue(st.column(3));
+    row.FinishTime = singleValue(st.column(4));
+    row.clean = wholeValue(st.column(5)).value_or(0) != 0;
+    row.grade = isNull(st.column(6)) ? std::string("Scl") : trimmed(valueText(st.column(7)));
+    history.rows.push_back(std::move(row));
+  }
+  st.reset();
+  return history;
+}
+
+}  // namespace korvane

@@ -1,0 +1,64 @@
+#include "core/handicap/EntriesDownloader.h"
+
+#include "core/app/Session.h"
+#include "core/app/UserPort.h"
+
+namespace korvane {
+
+namespace {
+
+// Puts the window back to rest however the download ends.
+class DownloadGuard {
+ public:
+  DownloadGuard(bool& busy, UserPort& port) : busy_(busy), port_(port) { busy_ = true; }
+  ~DownloadGuard() {
+    port_.status("Ready...");
+    port_.progress(-1, -1);
+    busy_ = false;
+  }
+  DownloadGuard(const DownloadGuard&) = delete;
+  DownloadGuard& operator=(const DownloadGuard&) = delete;
+
+ private:
+  bool& busy_;
+  UserPort& port_;
+};
+
+}  // namespace
+
+EntriesDownloader::EntriesDownloader(Session& s, RaceProgram& program, PageFetcher fetch)
+    : s_(s), program_(program), fetch_(std::move(fetch)) {}
+
+EntriesDownloader::Outcome EntriesDownloader::Download(const CalendarDate& date, CardTime time) {
+  // Pending events run during the download: a second click must not start another.
+  if (busy_) return Outcome::Busy;
+  UserPort& port = *s_.port;
+  DownloadGuard guard(busy_, port);
+  port.status("Downloading entries...");
+  port.progress(0, 0);
+
+  lastAddress_ = EntriesUrl(trackHost(s_.paths, s_.TrackIndex), s_.TrackIndex, date, time);
+  const std::string page = fetch_(lastAddress_);
+  switch (classifyPage(page)) {
+    case PageKind::NotFound:
+      port.message(kNoRaceMessage, Icon::Information);
+      return Outcome::NotFound;
+    case PageKind::Empty:
+      port.message(kNoConnectionMessage, Icon::None);
+      return Outcome::NoConnection;
+    case PageKind::Page:
+      break;
+  }
+  port.pumpEvents();
+  RaceProgram parsed = program_;
+  parsed.ParseEntries(page, s_.TrackIndex, date, time, *s_.db, port);
+  // A page without a single race marker holds no program to show.
+  if (parsed.raceCount() == 0) {
+    port.message(kNoRaceMessage, Icon::Information);
+    return Outcome::NotFound;
+  }
+  program_ = std::move(parsed);
+  return Outcome::Parsed;
+}
+
+}  // namespace korvane

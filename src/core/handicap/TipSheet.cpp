@@ -1,0 +1,131 @@
+#include "core/handicap/TipSheet.h"
+
+#include <ctime>
+#include <system_error>
+
+#include "core/app/AppPaths.h"
+#include "core/app/Session.h"
+#include "core/app/UserPort.h"
+#include "core/db/Conversions.h"
+#include "core/handicap/ProgramText.h"
+#include "core/handicap/RaceProgram.h"
+
+namespace korvane {
+
+namespace {
+
+const std::string kDashes(89, '-');
+
+// Text from a page made fit for a file name: separators become "-", control characters go,
+// and no ".." is left to climb out of the Picks folder.
+std::string safeForFileName(std::string text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\') {
+      out += '-';
+    } else if (byte < 0x20 || byte == 0x7F) {
+      continue;
+    } else if (c == '.' && !out.empty() && out.back() == '.') {
+      continue;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+class RestoreStatus {
+ public:
+  explicit RestoreStatus(UserPort& port) : port_(port) {}
+  ~RestoreStatus() {
+    port_.status("Ready...");
+    port_.progress(-1, -1);
+  }
+  RestoreStatus(const RestoreStatus&) = delete;
+  RestoreStatus& operator=(const RestoreStatus&) = delete;
+
+ private:
+  UserPort& port_;
+};
+
+}  // namespace
+
+std::string TipSheetTitle(const std::string& trackName, const std::string& raceInfo,
+                          const std::string& cardDate, const std::string& cardTimeOfDay) {
+  const auto grade = raceInfo.find("Grade");
+  std::string d = grade != std::string::npos ? programtext::trim(raceInfo.substr(0, grade))
+                                             : programtext::trim(cardDate + " " + cardTimeOfDay);
+  d = programtext::replaceAll(d, "/", "-");
+  return "Picks for " + trackName + " " + safeForFileName(d);
+}
+
+std::filesystem::path TipSheetPath(const AppPaths& paths, const std::string& title) {
+  return paths.picksFolder() / (title + ".txt");
+}
+
+std::string GeneralDateText(std::chrono::system_clock::time_point when) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(when);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%d/%d/%d %d:%02d:%02d %s", local.tm_mon + 1,
+                local.tm_mday, local.tm_year + 1900, hour12, local.tm_min, local.tm_sec,
+                local.tm_hour < 12 ? "AM" : "PM");
+  return buffer;
+}
+
+std::vector<std::string> TipSheetLines(const std::string& title, const std::string& printedAt,
+                                       const std::vector<RaceCard>& races) {
+  std::vector<std::string> lines = {title, " ", "Printed at time " + printedAt, " ", kDashes};
+  for (std::size_t i = 0; i < races.size(); ++i) {
+    const RaceCard& card = races[i];
+    const std::string label = "Race # " + std::to_string(card.raceNumber);
+    // The information starts at the same column for one- and two-digit race numbers.
+    lines.push_back(label + std::string(label.size() == 8 ? 7 : 6, ' ') + card.raceInfo);
+    lines.push_back("  Speed\tBreak\tClose\tClass\tTroub\tPR\tPost\tDog Name");
+    for (std::size_t r = 1; r < card.rows.size(); ++r) {
+      const RaceCard::Row& row = card.rows[r];
+      std::string line = "  ";
+      for (RaceCard::Column c : {RaceCard::Speed, RaceCard::Break, RaceCard::Close,
+                                 RaceCard::Class, RaceCard::Trouble, RaceCard::PR, RaceCard::Post})
+        line += row[c] + "\t";
+      lines.push_back(line + row[RaceCard::Name]);
+    }
+    if (i + 1 < races.size()) lines.push_back(kDashes);
+  }
+  return lines;
+}
+
+std::filesystem::path PrintToFile(Session& s, const RaceProgram& program, const ShowRace& showRace,
+                                  std::chrono::system_clock::time_point now) {
+  UserPort& port = *s.port;
+  RestoreStatus restore(port);
+  const int races = program.raceCount();
+  port.status("Writing Picks to Picks.txt File...");
+  port.progress(0, races);
+
+  const std::string title =
+      TipSheetTitle(s.TrackName, program.RaceInfoLabel, program.CardDate, program.CardTimeOfDay);
+  std::vector<RaceCard> cards;
+  for (int race = 1; race <= races; ++race) {
+    if (auto card = showRace(race)) cards.push_back(std::move(*card));
+    port.progress(race, races);
+  }
+  if (races > 1) showRace(1);
+
+  std::string text;
+  for (const std::string& line : TipSheetLines(title, GeneralDateText(now), cards)) {
+    if (!text.empty()) text += "\r\n";
+    text += line;
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(s.paths.picksFolder(), ignored);
+  const std::filesystem::path file = TipSheetPath(s.paths, title);
+  WriteToFile(text, std::filesystem::path("Picks") / (title + ".txt"), false, s.paths.home());
+  return file;
+}
+
+}  // namespace korvane
