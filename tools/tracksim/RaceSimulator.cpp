@@ -98,6 +98,21 @@ void RaceSimulator::run(const Roster& roster, Date date, bool longRace,
     const TroubleCost c = kCosts[p];
     cost[i] = c.lo + (c.hi - c.lo) * rng.uniform();
   };
+  // A collision takes the dog running nearest at the call before it; false when none is free.
+  const auto collide = [&](int i, TripComments::Point p, int call) {
+    int other = -1;
+    for (int j = 0; j < n; ++j) {
+      if (j == i || point[j] >= 0) continue;
+      if (other < 0 || std::abs(at[j][call] - at[i][call]) < std::abs(at[other][call] - at[i][call])) {
+        other = j;
+      }
+    }
+    if (other < 0) return false;
+    const std::uint16_t code = TripComments::collision(p);
+    strike(i, p, code);
+    strike(other, p, code);
+    return true;
+  };
   for (int i = 0; i < n; ++i) {
     if (point[i] >= 0) continue;
     const Dog& dog = roster.dog(starters[i]->dog);
@@ -112,24 +127,15 @@ void RaceSimulator::run(const Roster& roster, Date date, bool longRace,
     if (rng.chance(dog.trouble * 0.15)) {
       strike(i, TripComments::Break, TripComments::trouble(rng, TripComments::Break));
     } else if (rng.chance(turn)) {
-      std::uint16_t code = TripComments::trouble(rng, TripComments::FirstTurn);
-      if (rng.chance(0.25)) {
-        // A collision takes the nearest dog with it.
-        int other = -1;
-        for (int j = 0; j < n; ++j) {
-          if (j == i || point[j] >= 0) continue;
-          if (other < 0 || std::abs(first[j] - first[i]) < std::abs(first[other] - first[i])) {
-            other = j;
-          }
-        }
-        code = TripComments::collision(TripComments::FirstTurn);
-        if (other >= 0) strike(other, TripComments::FirstTurn, code);
+      if (!rng.chance(0.25) || !collide(i, TripComments::FirstTurn, 0)) {
+        strike(i, TripComments::FirstTurn, TripComments::trouble(rng, TripComments::FirstTurn));
       }
-      strike(i, TripComments::FirstTurn, code);
     } else if (rng.chance(dog.trouble * 0.25)) {
       strike(i, TripComments::Backstretch, TripComments::trouble(rng, TripComments::Backstretch));
     } else if (rng.chance(dog.trouble * 0.30)) {
-      strike(i, TripComments::FarTurn, TripComments::trouble(rng, TripComments::FarTurn));
+      if (!rng.chance(0.2) || !collide(i, TripComments::FarTurn, 1)) {
+        strike(i, TripComments::FarTurn, TripComments::trouble(rng, TripComments::FarTurn));
+      }
     } else if (rng.chance(dog.trouble * 0.12)) {
       strike(i, TripComments::Stretch, TripComments::trouble(rng, TripComments::Stretch));
     }

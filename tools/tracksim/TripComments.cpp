@@ -12,7 +12,7 @@ namespace {
 constexpr int kPathWords = 8;
 
 constexpr std::array kPhrases = {
-    // 0..: trouble, grouped by point (see troubleRange)
+    // 0..: trouble, grouped by point (see kAlone)
     "Bumped break", "Crwdd break", "Pinched at break", "Bmpd start",                   // 0-3
     "Bumped 1st turn", "Crowded 1st turn", "Collided 1st turn", "Pinched back 1st turn",  // 4-7
     "Crowded early", "Bmpd 1st turn", "Trbl 1st turn", "Impeded 1st turn",             // 8-11
@@ -39,25 +39,13 @@ constexpr int kFirstClean = 24;
 
 constexpr std::array kPaths = {"", " inside", " midtrack", " wide", " rail"};
 
-struct Range {
-  int first, count;
-};
-
-Range troubleRange(TripComments::Point point) {
-  switch (point) {
-    case TripComments::Break:
-      return {0, 4};
-    case TripComments::FirstTurn:
-      return {4, 9};
-    case TripComments::Backstretch:
-      return {13, 3};
-    case TripComments::FarTurn:
-      return {16, 5};
-    case TripComments::Stretch:
-      break;
-  }
-  return {21, 3};
-}
+// Trouble phrases that may strike one dog alone, by point. Collisions (6 and 17) always
+// involve two dogs and are given by collision().
+constexpr std::array<std::initializer_list<int>, 5> kAlone = {{{0, 1, 2, 3},
+                                                                {4, 5, 7, 8, 9, 10, 11, 12},
+                                                                {13, 14, 15},
+                                                                {16, 18, 19, 20},
+                                                                {21, 22, 23}}};
 
 std::uint16_t code(int phrase, int path = 0) {
   return static_cast<std::uint16_t>(phrase * kPathWords + path);
@@ -70,8 +58,8 @@ int pickOf(Rng& rng, std::initializer_list<int> phrases) {
 }  // namespace
 
 std::uint16_t TripComments::trouble(Rng& rng, Point point) {
-  const Range r = troubleRange(point);
-  return code(r.first + rng.below(r.count));
+  const std::initializer_list<int>& phrases = kAlone[static_cast<std::size_t>(point)];
+  return code(*(phrases.begin() + rng.below(static_cast<int>(phrases.size()))));
 }
 
 std::uint16_t TripComments::collision(Point point) {

@@ -1,0 +1,113 @@
+// korvane-tracksim: the simulated web site of the four tracks, served over HTTP or written to a
+// folder.
+
+#include <httplib.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "SiteWriter.h"
+#include "TrackSim.h"
+
+using korvane::tracksim::Date;
+using korvane::tracksim::Page;
+using korvane::tracksim::SiteWriter;
+using korvane::tracksim::TrackSim;
+
+namespace {
+
+Date parseDateOption(const std::string& text, const char* option) {
+  const std::optional<Date> d = Date::parseMdy(text);
+  if (!d) throw CLI::ValidationError(option, "expected a date as M/D/YYYY, got " + text);
+  return *d;
+}
+
+int serve(const TrackSim& sim, const std::string& bind, int port, std::optional<Date> today) {
+  // SIGINT and SIGTERM stop the server cleanly; they are taken by one thread only.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  httplib::Server server;
+  server.Get(".*", [&](const httplib::Request& request, httplib::Response& response) {
+    const Page page = sim.page(request.path, today ? *today : Date::today());
+    response.status = page.status;
+    response.set_content(page.body, page.contentType.c_str());
+  });
+  std::thread stopper([&] {
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.stop();
+  });
+  std::printf("korvane-tracksim: serving the four tracks on http://%s:%d (seed %llu, today %s)\n",
+              bind.c_str(), port, static_cast<unsigned long long>(sim.seed()),
+              today ? today->mdy().c_str() : "the system date");
+  std::fflush(stdout);
+  const bool listened = server.listen(bind.c_str(), port);
+  if (!listened) {
+    std::fprintf(stderr, "korvane-tracksim: cannot listen on %s:%d\n", bind.c_str(), port);
+  }
+  pthread_kill(stopper.native_handle(), SIGTERM);
+  stopper.join();
+  return listened ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Simulated web site of the four greyhound tracks: result charts and programs"};
+  int port = 8642;
+  std::string bind = "127.0.0.1";
+  std::uint64_t seed = 1;
+  std::string today;
+  std::string folder;
+  int track = -1;
+  std::string from;
+  std::string to;
+  bool truth = false;
+  app.add_option("--port", port, "TCP port to serve on")->capture_default_str();
+  app.add_option("--bind", bind, "address to listen on")->capture_default_str();
+  app.add_option("--seed", seed, "seed of the simulated racing")->capture_default_str();
+  app.add_option("--today", today, "the tracks' today, M/D/YYYY (default: the system date)");
+  auto* write = app.add_option("--write", folder, "write the pages under DIR instead of serving");
+  auto* trackOption =
+      app.add_option("--track", track, "track to write: 0 Derby Lane, 1 Palm Beach, 2 Phoenix, "
+                                       "3 Gulf Park")
+          ->check(CLI::Range(0, 3));
+  auto* fromOption = app.add_option("--from", from, "first date to write, M/D/YYYY");
+  auto* toOption = app.add_option("--to", to, "last date to write, M/D/YYYY");
+  auto* truthFlag = app.add_flag("--truth", truth, "also write the model's record as JSON");
+  trackOption->needs(write);
+  fromOption->needs(write);
+  toOption->needs(write);
+  truthFlag->needs(write);
+  write->needs(trackOption, fromOption, toOption);
+  CLI11_PARSE(app, argc, argv);
+
+  try {
+    const TrackSim sim(seed);
+    if (!folder.empty()) {
+      const Date first = parseDateOption(from, "--from");
+      const Date last = parseDateOption(to, "--to");
+      const SiteWriter::Summary s = SiteWriter::write(sim, track, first, last, folder, truth);
+      std::printf("%d pages and %d truth files written under %s\n", s.pages, s.truthFiles,
+                  folder.c_str());
+      return 0;
+    }
+    std::optional<Date> fixedToday;
+    if (!today.empty()) fixedToday = parseDateOption(today, "--today");
+    return serve(sim, bind, port, fixedToday);
+  } catch (const CLI::Error& e) {
+    return app.exit(e);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "korvane-tracksim: %s\n", e.what());
+    return 1;
+  }
+}
