@@ -1,7 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "core/db/Database.h"
+#include "core/results/ChartContext.h"
 
 namespace korvane::testing {
 
@@ -75,6 +80,53 @@ inline std::string dumpTables(Database& db) {
     st.reset();
   }
   return out;
+}
+
+// The hand-made charts under fixtures/charts: one folder per case with the block as the page
+// holds it, what the download passes with it, and the rows it must leave in a fresh database.
+struct ChartFixture {
+  ChartContext context;
+  int raceNumber = 0;
+  std::string block;
+  std::string expected;
+};
+
+inline std::filesystem::path chartFixturesDir() {
+  return std::filesystem::path(KORVANE_FIXTURES_DIR) / "charts";
+}
+
+inline std::string readBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::vector<std::string> chartFixtureNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(chartFixturesDir())) {
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+inline ChartFixture loadChartFixture(const std::string& name) {
+  const auto folder = chartFixturesDir() / name;
+  std::map<std::string, std::string> values;
+  std::ifstream in(folder / "case.ini");
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto eq = line.find('=');
+    if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  ChartFixture fixture;
+  fixture.context.TrackIndex = std::stoi(values["track"]);
+  fixture.context.calendarDate = CalendarDate::parse(values["calendar"]).value();
+  fixture.context.ChartDate = values["chartDate"];
+  fixture.context.ChartTimeOfDay = values["chartTimeOfDay"];
+  fixture.raceNumber = values["raceNumber"].empty() ? 0 : std::stoi(values["raceNumber"]);
+  fixture.block = readBytes(folder / "block.txt");
+  fixture.expected = readBytes(folder / "expected.txt");
+  return fixture;
 }
 
 }  // namespace korvane::testing

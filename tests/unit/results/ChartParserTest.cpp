@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include "core/db/Lookups.h"
+#include "core/results/ChartParser.h"
+#include "unit/TrackDbFixture.h"
+#include "unit/results/ChartTestSupport.h"
+
+namespace korvane::testing {
+namespace {
+
+using ChartParserTest = TrackDbFixture;
+
+ChartContext contextFor(int track, const std::string& calendar, std::string timeOfDay = "Evening",
+                        std::string chartDate = {}) {
+  ChartContext context;
+  context.TrackIndex = track;
+  context.calendarDate = CalendarDate::parse(calendar).value();
+  context.ChartTimeOfDay = std::move(timeOfDay);
+  context.ChartDate = chartDate.empty() ? calendar : chartDate;
+  return context;
+}
+
+// Runner lines of each layout with the odds at their columns.
+std::string layout1Runner(std::string_view odds) {
+  return row({{1, "ODDS DOG"},
+              {18, "70"},
+              {22, "1"},
+              {24, "1"},
+              {26, "1"},
+              {31, "1"},
+              {36, "1"},
+              {44, "30.00"},
+              {50, odds},
+              {56, "Led"}});
+}
+std::string layout2Runner(std::string_view odds) {
+  return row({{1, "ODDS DOG"},
+              {20, "70"},
+              {26, "1"},
+              {29, "1"},
+              {32, "1"},
+              {41, "1"},
+              {50, "1"},
+              {59, "30.00"},
+              {64, odds},
+              {73, "Led"}});
+}
+std::string layout3Runner(std::string_view odds) {
+  return row({{1, "ODDS DOG"},
+              {19, "70"},
+              {23, "1"},
+              {26, "1"},
+              {29, "1"},
+              {33, "1"},
+              {38, "1"},
+              {45, "30.00"},
+              {51, odds},
+              {57, "Led"}});
+}
+
+struct OddsCase {
+  int track;
+  std::string_view calendar;
+  std::string_view printed;
+  std::string_view stored;
+};
+
+class ChartOddsTest : public TrackDbFixture, public ::testing::WithParamInterface<OddsCase> {};
+
+TEST_P(ChartOddsTest, StoresTheOddsAsEachLayoutCleansThem) {
+  const OddsCase& c = GetParam();
+  const ChartContext context = contextFor(c.track, std::string(c.calendar));
+  std::string text;
+  switch (chartLayout(context.TrackIndex, context.calendarDate)) {
+    case ChartLayout::One:
+      text = block({"", layout1Runner(c.printed), "PEDIGREE", "1"});
+      break;
+    case ChartLayout::Two: {
+      const std::string runner = layout2Runner(c.printed);  // four lines: fewer store nothing
+      text = block({"", runner, runner, runner, runner, "PEDIGREE", "1"});
+      break;
+    }
+    case ChartLayout::Three:
+      text = block({"", layout3Runner(c.printed), " "});
+      break;
+  }
+  SaveDogHistory(*db_, port_, context, text, 1);
+  const QueryResult odds = sql().query("SELECT OddsOff FROM DogRaceHistory");
+  ASSERT_FALSE(odds.empty());
+  EXPECT_EQ(odds.text(0, 0), c.stored) << "printed " << c.printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ChartOddsTest,
+    ::testing::Values(OddsCase{0, "3/5/2008", "*2.10", "2.10"}, OddsCase{0, "3/5/2008", "", "----"},
+                      OddsCase{0, "3/5/2008", "0", "0"}, OddsCase{0, "3/5/2008", "2..40", "2..40"},
+                      OddsCase{2, "3/6/2008", "*", "----"},
+                      OddsCase{1, "3/5/2008", "2..40", "2.40"},
+                      OddsCase{2, "3/7/2008", "*2..40", "2.40"},
+                      OddsCase{1, "3/5/2008", "0", "----"}, OddsCase{1, "3/5/2008", "", "----"},
+                      OddsCase{1, "3/5/2008", "**", "----"}, OddsCase{1, "3/5/2008", "-5", "----"},
+                      OddsCase{1, "3/5/2008", "N/A", "----"}, OddsCase{1, "3/5/2008", ".50", ".50"},
+                      OddsCase{1, "3/5/2008", "2...4", "2..4"},
+                      OddsCase{3, "3/5/2008", "---", "----"}, OddsCase{3, "3/5/2008", "", "----"},
+                      OddsCase{3, "3/5/2008", "*5", "5"}, OddsCase{3, "3/5/2008", "0", "0"}));
+
+struct EndCase {
+  const char* what;
+  int track;
+  std::vector<std::string> lines;
+  int runners;
+};
+
+class ChartRunnerEndTest : public TrackDbFixture, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(ChartRunnerEndTest, CountsTheRunnerLines) {
+  const EndCase& c = GetParam();
+  std::string text;
+  for (const std::string& line : c.lines) text += line + "\r\n";
+  SaveDogHistory(*db_, port_, contextFor(c.track, "3/5/2008"), text, 1);
+  EXPECT_EQ(sql().query("SELECT count(*) FROM DogRaceHistory").scalar(), std::to_string(c.runners))
+      << c.what;
+}
+
+const std::string kL1 = layout1Runner("2.00");
+const std::string kL2 = layout2Runner("2.00");
+const std::string kL3 = layout3Runner("2.00");
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ChartRunnerEndTest,
+    ::testing::Values(
+        EndCase{"a digit 8 ends", 0, {"", kL1, kL1, "PED", "8"}, 2},
+        EndCase{"a 9 does not end", 0, {"", kL1, "9 X", "PED", "1"}, 2},
+        EndCase{"an empty line ends", 0, {"", kL1, "PED", "", kL1}, 1},
+        EndCase{"a blank ends", 0, {"", kL1, "PED", " x", kL1}, 1},
+        EndCase{"no pedigree line leaves n at 0", 0, {"", kL1, "1"}, 0},
+        EndCase{"nothing ends: the line break after the last line does", 0, {"", kL1, "PED"}, 1},
+        EndCase{"layout 2 needs four", 1, {"", kL2, kL2, kL2, "PED", "1"}, 0},
+        EndCase{"layout 2 with four", 1, {"", kL2, kL2, kL2, kL2, "PED", "1"}, 4},
+        EndCase{"layout 3 ends at a blank only", 3, {"", kL3, "9 X", "", " x"}, 3},
+        EndCase{"layout 3 without a blank line stores none", 3, {"", kL3, "$2.00"}, 0}));
+
+TEST_F(ChartParserTest, RunnerWithoutAFinishLineIsNotStoredInLayout3) {
+  // The last line has no line break after it, so no line begins with a blank.
+  SaveDogHistory(*db_, port_, contextFor(3, "3/5/2008"), "\r\n" + kL3, 1);
+  EXPECT_EQ(sql().query("SELECT count(*) FROM DogRaceHistory").scalar(), "0");
+}
+
+struct HeaderCase {
+  const char* what;
+  int track;
+  std::string_view calendar;
+  std::string header;
+  std::string race;  // Date|TimeofDay|RaceNumber|Grade|Length|WinningTime
+};
+
+class ChartHeaderTest : public TrackDbFixture, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(ChartHeaderTest, ReadsTheRaceFromTheHeader) {
+  const HeaderCase& c = GetParam();
+  ChartContext context = contextFor(c.track, std::string(c.calendar), "Evening", "3/5/2008");
+  SaveRaceInfo(*db_, port_, context, c.header + "\r\n", 4);
+  const QueryResult race =
+      sql().query("SELECT Date, TimeofDay, RaceNumber, Grade, Length, WinningTime FROM Races");
+  ASSERT_EQ(race.rowCount(), 1u) << c.what;
+  std::string text;
+  for (size_t i = 0; i < race.columnCount(); ++i)
+    text += (i ? "|" : "") + cellText(race.value(0, i));
+  EXPECT_EQ(text, c.race) << c.what;
+}
+
+std::string derby(std::string_view date, std::string_view number, std::string_view grade,
+                  std::string_view length, std::string_view time) {
+  return row({{20, date}, {59, number}, {71, grade}, {74, length}, {88, time}});
+}
+std::string phoenix(std::string_view date, std::string_view number, std::string_view grade,
+                    std::string_view length, std::string_view time) {
+  return row({{10, date}, {52, number}, {63, grade}, {67, length}, {81, time}});
+}
+std::string layout2(std::string_view grade, std::string_view rest) {
+  return row({{1, grade}, {3, rest}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ChartHeaderTest,
+    ::testing::Values(
+        HeaderCase{"derby lane", 0, "3/5/2008",
+                   derby("Wed March 05 2008 Evening", "12", "(TA", " (550) ", "30.51"),
+                   "3/05/2008|Evening|12|A|550|30.51"},
+        HeaderCase{"derby lane keeps Sc", 0, "3/5/2008",
+                   derby("Wed Dec 31 2007 Afternoon", " 1", "(Sc", "685", "x"),
+                   "12/31/2007|Afternoon|1|Sc|685|0"},
+        HeaderCase{"an unknown month and a race number that does not read", 0, "3/5/2008",
+                   derby("Wed Marzo 05 2008 Evening", "A", " t ", "(abc)", ""),
+                   "/05/2008|Evening|4|t|0|0"},
+        HeaderCase{"a date field without the card keeps the card empty", 0, "3/5/2008",
+                   derby("Wed March 06 2008", "3", "TD", "550", "31.00"), "3/06/2008||3|D|550|31"},
+        HeaderCase{"a date field of fewer words keeps the date the page gave", 0, "3/5/2008",
+                   derby("Wed March", "3", "TD", "550", "31.00"), "3/5/2008||3|D|550|31"},
+        HeaderCase{"phoenix trims before Sc", 2, "3/6/2008",
+                   phoenix("Thu March 06 2008 Evening", "2", " Sc", "(550)", "30.12"),
+                   "3/06/2008|Evening|2|Scl|550|30.12"},
+        HeaderCase{"phoenix (Sc", 2, "3/6/2008",
+                   phoenix("Thu March 06 2008 Evening", "2", "(Sc", "550", "30.12"),
+                   "3/06/2008|Evening|2|Scl|550|30.12"},
+        HeaderCase{"layout 2", 1, "3/5/2008", layout2("TA", "  Distance: 550   Time: 30.12"),
+                   "3/5/2008|Evening|4|A|550|NULL"},
+        HeaderCase{"layout 2 one-letter T grade keeps it", 1, "3/5/2008",
+                   layout2("T", "  Distance: 685"), "3/5/2008|Evening|4|T|685|NULL"},
+        HeaderCase{"layout 2 TT", 1, "3/5/2008", layout2("TT", "  Distance: 685"),
+                   "3/5/2008|Evening|4||685|NULL"},
+        HeaderCase{"layout 2 blank grade", 2, "3/7/2008", layout2("", "  Distance: xx"),
+                   "3/5/2008|Evening|4|Scl|0|NULL"},
+        HeaderCase{"layout 2 short header", 1, "3/5/2008", "A", "3/5/2008|Evening|4|A|0|NULL"},
+        HeaderCase{"layout 2 distance at the end of its line", 1, "3/5/2008", "B   Dist:550",
+                   "3/5/2008|Evening|4|B|550|NULL"},
+        HeaderCase{"layout 3", 3, "3/5/2008",
+                   row({{1, "11"}, {6, "12/05/2008"}, {20, "550"}, {30, "GRADE  TAA"}}),
+                   "12/05/2008|Evening|11|AA|550|NULL"},
+        HeaderCase{"layout 3 without a grade", 3, "3/5/2008",
+                   row({{1, "x"}, {6, "03/05/2008"}, {20, "5 50"}}),
+                   "3/05/2008|Evening|4||0|NULL"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(ChartParserTest, RunnersAndPayoffsOfARaceThatWasNotStoredAreLeftOut) {
+  // The date is longer than the Date field: the race is added without it and cannot be found
+  // again, so its runners and payoffs would hang on no race.
+  ChartContext context = contextFor(3, "3/5/2008");
+  const std::string text =
+      block({row({{1, "1"}, {6, "03/05/2008XXXX"}, {20, "550"}, {26, "GRADE A"}}),
+             layout3Runner("2.00"), " ", row({{6, "ODDS DOG"}, {27, "$4.00"}})});
+  SaveRaceInfo(*db_, port_, context, text, 0);
+  EXPECT_EQ(sql().query("SELECT count(*) FROM Races WHERE Date IS NULL").scalar(), "1");
+  EXPECT_EQ(sql().query("SELECT count(*) FROM DogRaceHistory").scalar(), "0");
+  EXPECT_EQ(sql().query("SELECT count(*) FROM Payouts").scalar(), "0");
+  EXPECT_TRUE(port_.messages.empty());
+}
+
+TEST_F(ChartParserTest, ARefusedFieldLeavesTheRestOfTheRow) {
+  // A comment longer than the field is left out; the runner is still stored.
+  const std::string runner = layout3Runner("2.00") + std::string(120, 'c');
+  SaveDogHistory(*db_, port_, contextFor(3, "3/5/2008"), block({"", runner, " "}), 1);
+  const QueryResult history = sql().query("SELECT FinishTime, Comments FROM DogRaceHistory");
+  ASSERT_EQ(history.rowCount(), 1u);
+  EXPECT_EQ(history.text(0, 0), "30");
+  EXPECT_TRUE(isNull(history.value(0, 1)));
+}
+
+struct PedigreeCase {
+  const char* what;
+  std::string line;
+  std::string dog;      // Color|Sex|BirthDate|Sire|Dame|kennel name, when the line reads
+  std::string failure;  // the box, when it does not
+};
+
+class WinningDogInfoTest : public TrackDbFixture,
+                           public ::testing::WithParamInterface<PedigreeCase> {};
+
+TEST_P(WinningDogInfoTest, ReadsThePedigreeLine) {
+  const PedigreeCase& c = GetParam();
+  std::string name = "FLYER";
+  GetDogID(*db_, port_, name);
+  GetWinningDogInfo(*db_, port_, c.line, "FLYER");
+  const QueryResult dog = sql().query(
+      "SELECT d.Color, d.Sex, d.BirthDate, d.Sire, d.Dame, k.Name FROM Dogs d "
+      "LEFT JOIN Kennels k ON k.KennelID = d.KennelID WHERE d.Name = 'FLYER'");
+  ASSERT_EQ(dog.rowCount(), 1u);
+  std::string text;
+  for (size_t i = 0; i < dog.columnCount(); ++i) text += (i ? "|" : "") + cellText(dog.value(0, i));
+  if (c.failure.empty()) {
+    EXPECT_EQ(text, c.dog) << c.what;
+    EXPECT_TRUE(port_.messages.empty()) << c.what;
+  } else {
+    EXPECT_EQ(text, "NULL|NULL|NULL|NULL|NULL|NULL") << c.what;
+    ASSERT_EQ(port_.messages.size(), 1u) << c.what;
+    EXPECT_EQ(port_.messages[0].text, c.failure) << c.what;
+  }
+}
+
+const std::string kInvalidCall =
+    "5\nInvalid procedure call or argument\nGetWinningDogInfo sub. Dog Name is FLYER";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, WinningDogInfoTest,
+    ::testing::Values(
+        PedigreeCase{"apostrophes in the kennel",
+                     "O'NEIL'S BLK M 3/15/2005 KIOWA'S SWEET x DAM'S DELIGHT",
+                     "BLK|M|3/15/2005|KIOWAS SWEET|DAMS DELIGHT|ONEIL", ""},
+        PedigreeCase{"two-letter colour, female",
+                     "SMITH'S BD F 12/01/2006  BIG SIRE  x  LITTLE DAM ",
+                     "BD|F|12/01/2006|BIG SIRE|LITTLE DAM|SMITH", ""},
+        PedigreeCase{"single-byte letters", "JOS\xC9'S F\xC1WN F 1/02/2006 S\xC9 x D\xC1M",
+                     "F\xC3\x81WN|F|1/02/2006|S\xC3\x89|D\xC3\x81M|JOS\xC3\x89", ""},
+        PedigreeCase{"no sire and dam mark", "SMITH'S BLK M 3/15/2005 SIRE", "", kInvalidCall},
+        PedigreeCase{"no date", "SMITH'S BLK M SIRE x DAM", "", kInvalidCall},
+        PedigreeCase{"empty line", "", "", kInvalidCall},
+        PedigreeCase{"the date at the start", "3/15/2005 SIRE x DAM", "", kInvalidCall},
+        PedigreeCase{"a kennel longer than its field",
+                     std::string(60, 'K') + "'S BLK M 3/15/2005 SIRE x DAM", "",
+                     "3163\nThe field is too small to accept the amount of data you attempted to "
+                     "add.  Try inserting or pasting less data.\nGetWinningDogInfo sub. Dog "
+                     "Name is FLYER"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+}  // namespace
+}  // namespace korvane::testing
