@@ -22,6 +22,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
   addTrackCommands(app, ctx);
   addSettingsCommands(app, ctx);
+  addResultsCommands(app, ctx);
 
   try {
     app.parse(argc, argv);

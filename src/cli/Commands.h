@@ -10,5 +10,6 @@ class CliContext;
 // throws CommandFailed to refuse with the program's message.
 void addTrackCommands(CLI::App& app, CliContext& ctx);
 void addSettingsCommands(CLI::App& app, CliContext& ctx);
+void addResultsCommands(CLI::App& app, CliContext& ctx);
 
 }  // namespace korvane

@@ -1,0 +1,98 @@
+#include <ostream>
+
+#include "cli/CliContext.h"
+#include "cli/Commands.h"
+#include "core/app/DatabaseLifecycle.h"
+#include "core/results/ResultsDownloader.h"
+
+namespace korvane {
+
+namespace {
+
+// Answers the bet question of the refresh with No, and passes everything else on.
+class KeepBetsPort : public UserPort {
+ public:
+  explicit KeepBetsPort(UserPort& inner) : inner_(inner) {}
+  void message(std::string_view t, Icon i, std::string_view title) override { inner_.message(t, i, title); }
+  Answer ask(std::string_view t, Buttons b, Icon i, std::string_view title) override {
+    if (t == "Would you like to erase all your Bet History also?") return Answer::No;
+    return inner_.ask(t, b, i, title);
+  }
+  std::optional<std::string> input(std::string_view p, std::string_view t, std::string_view d) override {
+    return inner_.input(p, t, d);
+  }
+  void status(std::string_view t) override { inner_.status(t); }
+  void progress(int v, int m) override { inner_.progress(v, m); }
+  void pumpEvents() override { inner_.pumpEvents(); }
+  void wait(int ms) override { inner_.wait(ms); }
+
+ private:
+  UserPort& inner_;
+};
+
+// Stores what the command did and closes the database with its exit rotation.
+void closeDatabase(Session& s) {
+  if (s.db && !CloseTheDatabase(s)) throw CommandFailed("The database was not closed cleanly.");
+}
+
+}  // namespace
+
+void addResultsCommands(CLI::App& app, CliContext& ctx) {
+  auto* results = app.add_subcommand("results", "Download result charts into the track database");
+  results->require_subcommand(1);
+
+  auto date = std::make_shared<std::string>();
+  auto* download = results->add_subcommand("download", "Download the results of one past date");
+  download->add_option("--date", *date, "The date, M/D/YYYY")->required();
+  download->callback([&ctx, date] {
+    const auto d = CalendarDate::parse(*date);
+    if (!d) throw CommandFailed("'" + *date + "' is not a date (M/D/YYYY).");
+    Session& s = ctx.openSession();
+    ResultsDownloader downloader(s);
+    downloader.Calendar1 = *d;
+    downloader.Download();
+    const auto outcome = downloader.lastOutcome();
+    closeDatabase(s);
+    if (outcome != ResultsDownloader::Outcome::Stored) throw CommandFailed("");
+  });
+
+  auto* catchUp = results->add_subcommand("catch-up", "Download every day missing since the last stored race");
+  catchUp->callback([&ctx] {
+    Session& s = ctx.openSession();
+    ResultsDownloader downloader(s);
+    downloader.AutoUpdateDatabase();
+    closeDatabase(s);
+  });
+
+  auto days = std::make_shared<int>(180);
+  auto* fill = results->add_subcommand("fill", "Fill the database with the last days of results, as a new database is filled");
+  fill->add_option("--days", *days, "How many days back")->check(CLI::Range(1, 3650))->capture_default_str();
+  fill->callback([&ctx, days] {
+    Session& s = ctx.openSession();
+    ResultsDownloader downloader(s);
+    downloader.fillDays = *days;
+    downloader.fillStatus = [&ctx](const std::string& text) { ctx.port().status(text); };
+    s.FillingDatabase = true;
+    downloader.Download();
+    s.FillingDatabase = false;
+    closeDatabase(s);
+  });
+
+  auto keepBets = std::make_shared<bool>(false);
+  auto* refresh = results->add_subcommand("refresh", "Erase the race database and fill it again");
+  refresh->add_flag("--keep-bets", *keepBets, "Answer No to erasing the bet history");
+  refresh->callback([&ctx, keepBets] {
+    Session& s = ctx.openSession();
+    KeepBetsPort keeping(ctx.port());
+    if (*keepBets) s.port = &keeping;
+    ResultsDownloader downloader(s);
+    const auto outcome = downloader.RefreshDB();
+    s.port = &ctx.port();
+    if (outcome == ResultsDownloader::RefreshOutcome::Cancelled) {
+      closeDatabase(s);
+      throw CommandFailed("");
+    }
+  });
+}
+
+}  // namespace korvane

@@ -1,0 +1,299 @@
+#include "core/results/ResultsDownloader.h"
+
+#include <algorithm>
+
+#include "core/app/DatabaseLifecycle.h"
+#include "core/app/Session.h"
+#include "core/app/UserPort.h"
+#include "core/db/Conversions.h"
+#include "core/results/ChartParser.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kLookBackDays = 365;
+constexpr const char* kReady = "Ready...";
+
+std::string dashedDate(const CalendarDate& d) { return d.mm() + "-" + d.dd() + "-" + d.yyyy(); }
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+  size_t pos = 0;
+  while ((pos = text.find(from, pos)) != std::string::npos) {
+    text.replace(pos, from.size(), to);
+    pos += to.size();
+  }
+}
+
+std::string trimmedBlanks(std::string_view s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(' ');
+  return std::string(s.substr(first, last - first + 1));
+}
+
+// Clears the busy mark however the work ends.
+struct BusyGuard {
+  explicit BusyGuard(bool& flag) : flag(flag) { flag = true; }
+  ~BusyGuard() { flag = false; }
+  bool& flag;
+};
+
+}  // namespace
+
+std::string storedDateText(int track, const CalendarDate& date) {
+  if (track == 1 || (track == 2 && !(date < kPhoenixChartSwitch))) return date.text();
+  std::string day = std::to_string(date.day);
+  if (day.size() == 1) day = "0" + day;
+  return std::to_string(date.month) + "/" + day + "/" + date.yyyy();
+}
+
+ResultsDownloader::ResultsDownloader(Session& s, PageFetcher fetch)
+    : Calendar1(s.today.addDays(-1)), s_(s), fetch_(std::move(fetch)) {}
+
+void ResultsDownloader::finish() {
+  s_.port->status(kReady);
+  s_.port->progress(-1, -1);
+}
+
+bool ResultsDownloader::RacesExistForDate(std::string text) {
+  if (text.starts_with('0')) text.erase(0, 1);
+  std::replace(text.begin(), text.end(), '-', '/');
+  text = trimmedBlanks(text);
+  Recordset& races = s_.db->rsRaces;
+  if (races.empty()) return false;
+  return races.FindLast({{"Date", text}});
+}
+
+void ResultsDownloader::Download() {
+  if (busy_ || !s_.db) {
+    lastOutcome_ = Outcome::Busy;
+    return;
+  }
+  lastOutcome_ = Outcome::Stored;
+  BusyGuard guard(busy_);
+  s_.port->status("Downloading files...");
+  s_.port->progress(0, 1);
+  if (s_.FillingDatabase) {
+    fill();
+  } else {
+    downloadOneDate();
+  }
+}
+
+void ResultsDownloader::fill() {
+  const CalendarDate today = s_.today;
+  CalendarDate d = today.addDays(-fillDays);
+  while (d < today) {
+    if (s_.TrackIndex == 3 && RacesExistForDate(dashedDate(d))) {
+      s_.port->message("Races from " + d.text() + " are already in database", Icon::Information);
+      finish();
+      return;
+    }
+    downloadDay(d, true);
+    finish();
+    if (fillStatus) fillStatus("Downloading " + s_.TrackName + " races from " + d.text());
+    d = d.addDays(1);
+    if (fillStep) fillStep();
+    if (s_.port->stopRequested()) break;
+  }
+  finish();
+}
+
+bool ResultsDownloader::duplicateDate(const CalendarDate& d) {
+  const bool calendarForm = s_.TrackIndex == 1 || (s_.TrackIndex == 2 && !(d < kPhoenixChartSwitch));
+  if (!RacesExistForDate(calendarForm ? d.text() : dashedDate(d))) return false;
+  if (s_.TrackIndex == 1 || s_.TrackIndex == 2)
+    s_.port->message("Races from " + d.text() + " are already in the database!", Icon::Information);
+  else
+    s_.port->message("Races from " + d.text() + " are already in database", Icon::Information);
+  return true;
+}
+
+void ResultsDownloader::downloadOneDate() {
+  const CalendarDate d = Calendar1;
+  if (!(d < s_.today)) {
+    s_.port->status("ERROR...");
+    s_.port->message("Can't download today or the future!", Icon::Warning, s_.AppTitle);
+    lastOutcome_ = Outcome::Future;
+    finish();
+    return;
+  }
+  if (duplicateDate(d)) {
+    lastOutcome_ = Outcome::Duplicate;
+    finish();
+    return;
+  }
+  if (downloadDay(d, false) == DayOutcome::NoConnection) {
+    stopCatchUp_ = true;
+    lastOutcome_ = Outcome::NoConnection;
+  }
+  finish();
+}
+
+ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate& date,
+                                                             bool filling) {
+  const std::string host = trackHost(s_.paths, s_.TrackIndex);
+  const int track = s_.TrackIndex;
+  context_.TrackIndex = track;
+  context_.calendarDate = date;
+  bool noConnection = false;
+  Transaction day(*s_.db->dbTrack);
+  for (ChartCard card : {ChartCard::Afternoon, ChartCard::Evening, ChartCard::Schooling}) {
+    const std::string url = ResultsUrl(host, track, date, card, filling);
+    if (track == 1 || track == 2) {
+      context_.ChartDate = date.text();
+      context_.ChartTimeOfDay = cardName(card);
+    }
+    const std::string page = fetch_(url);
+    switch (classifyPage(page)) {
+      case PageKind::NotFound:
+        continue;
+      case PageKind::Empty:
+        noConnection = true;
+        if (!filling && track != 3)
+          s_.port->message("Check your internet connection.", Icon::None);
+        continue;
+      case PageKind::Page:
+        break;
+    }
+    const bool withAddress = filling || track == 3;
+    switch (card) {
+      case ChartCard::Afternoon:
+        s_.port->status("Downloading Afternoon Races..." + (withAddress ? url : std::string()));
+        break;
+      case ChartCard::Evening:
+        s_.port->status("Downloading Evening Races..." + (withAddress ? url : std::string()));
+        break;
+      default:
+        s_.port->status("Downloading Schooling Races...");
+        break;
+    }
+    s_.port->pumpEvents();
+    SplitChartPage(page, context_);
+    s_.port->pumpEvents();
+  }
+  // A date whose pages could not all be fetched is not kept in part: it would count as stored
+  // and never be completed. Without it, a later download or catch-up fetches it whole.
+  if (noConnection) {
+    day.rollback();
+    return DayOutcome::NoConnection;
+  }
+  day.commit();
+  return DayOutcome::Stored;
+}
+
+void ResultsDownloader::SplitChartPage(const std::string& page, ChartContext& context) {
+  std::string text;
+  std::string marker;
+  bool numbered = false;
+  switch (context.TrackIndex) {
+    case 0:
+      text = ExtractPreText(page);
+      marker = "DERBY LANE";
+      break;
+    case 1:
+      text = ExtractPreText(page);
+      marker = "Grade: ";
+      numbered = true;
+      break;
+    case 2:
+      text = ExtractPreText(page);
+      if (context.calendarDate < kPhoenixChartSwitch) {
+        marker = "Phoenix" + std::string(10, ' ');
+      } else {
+        marker = "Grade: ";
+        numbered = true;
+      }
+      break;
+    default:
+      text = page;
+      std::erase(text, '_');
+      text = trimmedBlanks(text);
+      marker = "RACE ";
+      break;
+  }
+  replaceAll(text, marker, "~");
+  std::vector<std::string> blocks;
+  size_t start = 0;
+  while (true) {
+    const size_t tilde = text.find('~', start);
+    blocks.push_back(text.substr(start, tilde == std::string::npos ? std::string::npos : tilde - start));
+    if (tilde == std::string::npos) break;
+    start = tilde + 1;
+  }
+  if (context.TrackIndex == 3) {
+    const std::string& head = blocks.front();
+    if (head.find("Matinee") != std::string::npos) context.ChartTimeOfDay = "Afternoon";
+    if (head.find("Evening") != std::string::npos) context.ChartTimeOfDay = "Evening";
+    if (head.find("Schooling") != std::string::npos) context.ChartTimeOfDay = "Schooling";
+  }
+  const int count = static_cast<int>(blocks.size()) - 1;
+  s_.port->progress(0, std::max(count, 1));
+  for (int i = 1; i <= count; ++i) {
+    std::string& block = blocks[static_cast<size_t>(i)];
+    replaceAll(block, "\r\n\r\n", "\r\n");
+    SaveRaceInfo(*s_.db, *s_.port, context, block, numbered ? i : 0);
+    s_.port->progress(i, std::max(count, 1));
+    s_.port->pumpEvents();
+  }
+}
+
+void ResultsDownloader::AutoUpdateDatabase() {
+  const CalendarDate today = s_.today;
+  Calendar1 = today;
+  std::optional<CalendarDate> last;
+  Recordset& races = s_.db->rsRaces;
+  if (!races.empty()) {
+    for (int i = 0; i < kLookBackDays; ++i) {
+      Calendar1 = Calendar1.addDays(-1);
+      if (races.FindLast({{"Date", storedDateText(s_.TrackIndex, Calendar1)}})) {
+        last = CalendarDate::parse(races.text("Date"));
+        break;
+      }
+    }
+  }
+  // Nothing stored within reach: start where a new database's fill would.
+  CalendarDate d = last ? last->addDays(1) : today.addDays(-fillDays);
+  stopCatchUp_ = false;
+  while (d < today) {
+    Calendar1 = d;
+    Download();
+    // Without a connection every further day would only repeat the same message.
+    if (stopCatchUp_ || s_.port->stopRequested()) break;
+    d = Calendar1.addDays(1);
+  }
+  s_.port->status(kReady);
+  s_.port->pumpEvents();
+}
+
+ResultsDownloader::RefreshOutcome ResultsDownloader::RefreshDB() {
+  UserPort& port = *s_.port;
+  if (port.ask("Are you sure you would like to refresh the database?", Buttons::OKCancel,
+               Icon::Critical) != Answer::OK)
+    return RefreshOutcome::Cancelled;
+  if (port.ask("This will erase all data in the " + s_.TrackName +
+                   " race database and then download the past six months of races.  Are you "
+                   "absolutely sure?  ",
+               Buttons::OKCancel, Icon::Critical) != Answer::OK)
+    return RefreshOutcome::Cancelled;
+  port.pumpEvents();
+  Database& db = *s_.db->dbTrack;
+  for (const char* table : {"Races", "Payouts", "Dogs", "Kennels", "DogRaceHistory"})
+    db.execute(std::string("DELETE * FROM ") + table);
+  if (port.ask("Would you like to erase all your Bet History also?", Buttons::YesNo,
+               Icon::Critical) == Answer::Yes)
+    db.execute("DELETE * From Bets");
+  CloseTheDatabase(s_);
+  s_.FillingDatabase = true;
+  port.pumpEvents();
+  if (OpenTheDatabase(s_).outcome == OpenOutcome::Opened) Download();
+  s_.FillingDatabase = false;
+  port.message("The program will now end.  You must restart to reinitialize the program",
+               Icon::Critical);
+  if (s_.db) CloseTheDatabase(s_);
+  port.pumpEvents();
+  return RefreshOutcome::MustEnd;
+}
+
+}  // namespace korvane
