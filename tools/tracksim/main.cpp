@@ -1,7 +1,6 @@
 // korvane-tracksim: the simulated web site of the four tracks, served over HTTP or written to a
 // folder.
 
-#include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -9,13 +8,13 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "SiteServer.h"
 #include "SiteWriter.h"
 #include "TrackSim.h"
 
 using korvane::tracksim::Date;
-using korvane::tracksim::Page;
+using korvane::tracksim::SiteServer;
 using korvane::tracksim::SiteWriter;
 using korvane::tracksim::TrackSim;
 
@@ -28,35 +27,27 @@ Date parseDateOption(const std::string& text, const char* option) {
 }
 
 int serve(const TrackSim& sim, const std::string& bind, int port, std::optional<Date> today) {
-  // SIGINT and SIGTERM stop the server cleanly; they are taken by one thread only.
+  // SIGINT and SIGTERM stop the server cleanly; one thread waits for them.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  httplib::Server server;
-  server.Get(".*", [&](const httplib::Request& request, httplib::Response& response) {
-    const Page page = sim.page(request.path, today ? *today : Date::today());
-    response.status = page.status;
-    response.set_content(page.body, page.contentType.c_str());
-  });
-  std::thread stopper([&] {
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
-    server.stop();
-  });
+  SiteServer server(sim, today);
+  if (!server.bind(bind, port)) {
+    std::fprintf(stderr, "korvane-tracksim: cannot listen on %s:%d\n", bind.c_str(), port);
+    return 1;
+  }
+  server.start();
   std::printf("korvane-tracksim: serving the four tracks on http://%s:%d (seed %llu, today %s)\n",
-              bind.c_str(), port, static_cast<unsigned long long>(sim.seed()),
+              bind.c_str(), server.port(), static_cast<unsigned long long>(sim.seed()),
               today ? today->mdy().c_str() : "the system date");
   std::fflush(stdout);
-  const bool listened = server.listen(bind.c_str(), port);
-  if (!listened) {
-    std::fprintf(stderr, "korvane-tracksim: cannot listen on %s:%d\n", bind.c_str(), port);
-  }
-  pthread_kill(stopper.native_handle(), SIGTERM);
-  stopper.join();
-  return listened ? 0 : 1;
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  server.stop();
+  return 0;
 }
 
 }  // namespace
