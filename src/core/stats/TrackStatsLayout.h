@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace korvane {
+
+// What the statistics tables of a track show: its two race lengths (short, long) and the six
+// grades of the grade-times table, in column order.
+struct TrackStatsLayout {
+  std::array<int, 2> lengths;
+  std::array<std::string, 6> grades;
+};
+
+// The layout of track 0 to 3.
+const TrackStatsLayout& trackStatsLayout(int track);
+
+// The progress bar of a statistics window: value out of maximum.
+using StatsProgress = std::function<void(int value, int maximum)>;
+
+}  // namespace korvane

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "core/stats/PostStatistics.h"
+#include "unit/stats/StatsHistoryFixture.h"
+
+namespace korvane::testing {
+namespace {
+
+using C = PostStatistics;
+
+class PostStatisticsTest : public StatsHistoryFixture {
+ protected:
+  // The table as the per-post statements compute it, one query per cell, formatted here.
+  std::array<std::array<std::string, C::kColumns>, 9> expectedTable(int track) {
+    const auto q = [&](const std::string& text, int p) {
+      return scalar(text + std::to_string(p) + " ");
+    };
+    const auto num = [](const std::string& text) { return std::stod(text); };
+    std::array<std::array<std::string, C::kColumns>, 9> cells;
+    std::string base5, base6;
+    double wins[9] = {};
+    double allWins = 0;
+    for (int p = 1; p <= 8; ++p) {
+      auto& row = cells[static_cast<std::size_t>(p)];
+      row[C::kPost] = std::to_string(p);
+      const std::string t5 =
+          q("SELECT Avg(FinishTime) FROM DogRaceHistory WHERE FinishTime < 36 "
+            "AND FinishTime > 25 AND PostPosition = ",
+            p);
+      const std::string t6 =
+          q("SELECT Avg(FinishTime) FROM DogRaceHistory WHERE FinishTime > 36 "
+            "AND FinishTime < 50 AND PostPosition = ",
+            p);
+      if (p == 1) base5 = t5, base6 = t6;
+      row[C::kAvgTimeShort] = t5.empty() || base5.empty() ? "N/A" : fixed(num(t5) - num(base5), 3);
+      row[C::kAvgTimeLong] = t6.empty() || base6.empty() ? "N/A" : fixed(num(t6) - num(base6), 3);
+      const std::string first =
+          track == 0 || track == 3
+              ? q("SELECT Avg(FirstTurnPosition) FROM DogRaceHistory WHERE FinishTime < 36 and "
+                  "FinishTime > 25 AND PostPosition = ",
+                  p)
+              : q("SELECT Avg(FirstTurnPosition) FROM DogRaceHistory WHERE FinishTime < 36 AND "
+                  "PostPosition = ",
+                  p);
+      row[C::kStDev] = first.empty() ? "N/A" : fixed(4.5 - num(first), 2);
+      const std::string winOdds =
+          q("SELECT Avg(OddsOff) FROM DogRaceHistory WHERE OddsOff NOT "
+            "LIKE '*-*' AND FinishPosition = ",
+            p);
+      row[C::kWinOdds] = winOdds.empty() ? "N/A" : fixed(num(winOdds), 1);
+      const std::string postOdds =
+          q("SELECT Avg(OddsOff) FROM DogRaceHistory WHERE OddsOff NOT "
+            "LIKE '*-*' AND PostPosition = ",
+            p);
+      row[C::kPostOdds] = postOdds.empty() ? "N/A" : fixed(num(postOdds), 1);
+      const std::string w =
+          q("SELECT Sum(FinishPosition) FROM DogRaceHistory WHERE "
+            "FinishPosition = 1 AND PostPosition = ",
+            p);
+      wins[p] = w.empty() ? 0 : num(w);
+      allWins += wins[p];
+    }
+    for (int p = 1; p <= 8; ++p) {
+      auto& row = cells[static_cast<std::size_t>(p)];
+      if (allWins == 0) {
+        row[C::kWinPercent] = row[C::kPlacePercent] = row[C::kShowPercent] = "N/A";
+        continue;
+      }
+      const std::string second =
+          q("SELECT Sum(FinishPosition)/2 FROM DogRaceHistory WHERE "
+            "FinishPosition = 2 AND PostPosition = ",
+            p);
+      const std::string third =
+          q("SELECT Sum(FinishPosition)/3 FROM DogRaceHistory WHERE "
+            "FinishPosition = 3 AND PostPosition = ",
+            p);
+      row[C::kWinPercent] = g15(num(fixed(wins[p] / allWins, 3)) * 100) + "%";
+      row[C::kPlacePercent] =
+          g15(num(g15((second.empty() ? 0 : num(second)) / allWins)) * 100) + "%";
+      row[C::kShowPercent] = g15(num(g15((third.empty() ? 0 : num(third)) / allWins)) * 100) + "%";
+    }
+    return cells;
+  }
+
+  void expectRowsMatch(int track) {
+    const PostStatistics table = ComputePostStatistics(sql(), track);
+    const auto expected = expectedTable(track);
+    for (std::size_t row = 1; row <= 8; ++row)
+      for (std::size_t col = 0; col < C::kColumns; ++col)
+        EXPECT_EQ(table.cells[row][col], expected[row][col])
+            << "track " << track << " post " << row << " column " << col;
+  }
+};
+
+TEST_F(PostStatisticsTest, EveryCellEqualsItsOwnQuery) {
+  addVariedHistory(150, 7, {addKennel("Alpha"), addKennel("Beta"), addKennel("Gamma")});
+  // Both first-turn statements: with and without the lower time bound.
+  for (int track : {0, 1, 2, 3}) expectRowsMatch(track);
+}
+
+TEST_F(PostStatisticsTest, HeadersFollowTheTrack) {
+  EXPECT_EQ(
+      ComputePostStatistics(sql(), 0).cells[0],
+      (std::array<std::string, C::kColumns>{"Post", "Avg Time 550", "Avg Time 660", "St Dev",
+                                            "Win Odds", "Post Odds", "Win %", "Place%", "Show%"}));
+  EXPECT_EQ(ComputePostStatistics(sql(), 1).cells[0][C::kAvgTimeShort], "Avg Time 545");
+  EXPECT_EQ(ComputePostStatistics(sql(), 2).cells[0][C::kAvgTimeLong], "Avg Time 685");
+}
+
+TEST_F(PostStatisticsTest, AHandCountedHistory) {
+  const auto dog = addDog("Runner", addKennel("Solo"));
+  const auto race = addGradedRace("A", 550, 30.0);
+  // Post 1: 30.10 and 30.30 (short), 38.00 (long); post 2: 30.00 and a 36.00 that counts in
+  // neither range; post 3: a 5-2 and a missing price, left out of the odds.
+  addRun({race, dog, 1, 2, 0, 0, 1, 30.10, "2.00"});
+  addRun({race, dog, 1, 4, 0, 0, 1, 30.30, "3.00"});
+  addRun({race, dog, 1, 1, 0, 0, 2, 38.00, "4.00"});
+  addRun({race, dog, 2, 3, 0, 0, 1, 30.00, "1.00"});
+  addRun({race, dog, 2, 5, 0, 0, 3, 36.00, "6.00"});
+  addRun({race, dog, 3, 6, 0, 0, 2, 30.90, "5-2"});
+  addRun({race, dog, 3, 7, 0, 0, 3, 40.00, "----"});
+
+  const PostStatistics table = ComputePostStatistics(sql(), 0);
+  const auto& p1 = table.cells[1];
+  const auto& p2 = table.cells[2];
+  const auto& p3 = table.cells[3];
+  EXPECT_EQ(p1[C::kAvgTimeShort], "0.000");
+  EXPECT_EQ(p1[C::kAvgTimeLong], "0.000");
+  EXPECT_EQ(p2[C::kAvgTimeShort], "-0.200");
+  EXPECT_EQ(p2[C::kAvgTimeLong], "N/A");
+  EXPECT_EQ(p3[C::kAvgTimeShort], "0.700");
+  EXPECT_EQ(p3[C::kAvgTimeLong], "2.000");
+  EXPECT_EQ(p1[C::kStDev], "1.50");   // 4.5 - (2 + 4) / 2; the long run is not counted
+  EXPECT_EQ(p2[C::kStDev], "1.50");   // the 36.00 run is not short
+  EXPECT_EQ(p1[C::kWinOdds], "2.0");  // finishers in first place: 2, 3 and 1
+  EXPECT_EQ(p2[C::kWinOdds], "4.0");  // second place: 4.00 only (5-2 left out)
+  EXPECT_EQ(p3[C::kWinOdds], "6.0");
+  EXPECT_EQ(p3[C::kPostOdds], "N/A");      // both prices left out
+  EXPECT_EQ(p1[C::kWinPercent], "66.7%");  // 2 of 3 wins, rounded to 0.667 first
+  EXPECT_EQ(p2[C::kWinPercent], "33.3%");
+  EXPECT_EQ(p3[C::kWinPercent], "0%");
+  EXPECT_EQ(p1[C::kPlacePercent], "33.3333333333333%");
+  EXPECT_EQ(p3[C::kShowPercent], "33.3333333333333%");
+  EXPECT_EQ(table.winPercent[0], 66.7);
+  for (std::size_t post = 4; post <= 8; ++post) {
+    for (auto col : {C::kAvgTimeShort, C::kAvgTimeLong, C::kStDev, C::kPostOdds})
+      EXPECT_EQ(table.cells[post][col], "N/A") << post << " " << col;
+    EXPECT_EQ(table.cells[post][C::kWinPercent], "0%");
+  }
+}
+
+TEST_F(PostStatisticsTest, UndefinedCellsShowNotAvailable) {
+  const auto dog = addDog("Runner", addKennel("Solo"));
+  const auto race = addGradedRace("A", 550, 30.0);
+  // No win anywhere, no long race, and post 1 never ran: nothing to share out or compare with.
+  addRun({race, dog, 2, 1, 0, 0, 4, 30.20, "3.00"});
+  addRun({race, dog, 3, 2, 0, 0, 5, 30.40, "5.00"});
+
+  const PostStatistics table = ComputePostStatistics(sql(), 0);
+  for (std::size_t post = 1; post <= 8; ++post) {
+    for (auto col :
+         {C::kAvgTimeShort, C::kAvgTimeLong, C::kWinPercent, C::kPlacePercent, C::kShowPercent})
+      EXPECT_EQ(table.cells[post][col], "N/A") << post << " " << col;
+    EXPECT_FALSE(table.winPercent[post - 1]);
+  }
+  EXPECT_EQ(table.cells[2][C::kStDev], "3.50");
+  EXPECT_EQ(table.cells[4][C::kWinOdds], "3.0");
+  EXPECT_EQ(table.cells[1][C::kWinOdds], "N/A");
+}
+
+}  // namespace
+}  // namespace korvane::testing
