@@ -7,7 +7,7 @@ namespace korvane::chart {
 
 bool addRow(Recordset& rs, std::initializer_list<Field> fields) {
   rs.AddNew();
-  for (const auto& [name, value] : fields) passOver([&] { rs.set(name, value); });
+  for (const Field& field : fields) passOver([&] { rs.set(field.first, field.second); });
   if (passOver([&] { rs.Update(); })) return true;
   rs.CancelUpdate();
   return false;

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/app/UserPort.h"
+#include "core/db/Schema.h"
+#include "core/db/TrackDatabase.h"
+#include "core/results/ChartContext.h"
+
+namespace korvane::fuzzing {
+
+// A person who sees every box and answers nothing: the readers must not need one.
+class SilentUserPort : public UserPort {
+ public:
+  void message(std::string_view, Icon, std::string_view) override {}
+  Answer ask(std::string_view, Buttons, Icon, std::string_view) override { return Answer::OK; }
+  std::optional<std::string> input(std::string_view, std::string_view,
+                                   std::string_view defaultText) override {
+    return std::string(defaultText);
+  }
+  void status(std::string_view) override {}
+  void progress(int, int) override {}
+  void pumpEvents() override {}
+  void wait(int) override {}
+};
+
+// One track database for the whole run, in a temporary folder removed at exit. It holds one
+// race of its own (RaceID 1) that no input may change.
+struct FuzzTrackDb {
+  std::filesystem::path folder;
+  std::unique_ptr<TrackDatabase> db;
+  SilentUserPort port;
+
+  static FuzzTrackDb& get() {
+    static FuzzTrackDb instance;
+    return instance;
+  }
+
+  // The stored race as it must stay, and no rows hanging on it.
+  bool untouched() {
+    Statement& st = db->dbTrack->prepare(
+        "SELECT (SELECT Date || '|' || TimeofDay || '|' || RaceNumber FROM Races WHERE RaceID = 1),"
+        " (SELECT count(*) FROM DogRaceHistory WHERE RaceID = 1) +"
+        " (SELECT count(*) FROM Payouts WHERE RaceID = 1)");
+    st.bind({});
+    const bool ok = st.step() && valueText(st.column(0)) == "1/1/2000|Evening|1" &&
+                    valueText(st.column(1)) == "0";
+    st.reset();
+    return ok;
+  }
+
+ private:
+  FuzzTrackDb() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    folder = pattern;
+    const auto file = folder / "Korvane Track 0.mdb";
+    writeTemplateDatabase(file);
+    db = TrackDatabase::open(file);
+    Recordset& races = db->rsRaces;
+    races.AddNew();
+    races.set("Date", "1/1/2000");
+    races.set("TimeofDay", "Evening");
+    races.set("RaceNumber", std::int64_t{1});
+    races.Update();
+    std::atexit([] {
+      FuzzTrackDb& self = get();
+      self.db.reset();
+      std::error_code ignored;
+      std::filesystem::remove_all(self.folder, ignored);
+    });
+  }
+};
+
+// The track and calendar date of every layout and label set.
+inline std::array<ChartContext, 5> allLayouts() {
+  const auto make = [](int track, int year, int month, int day) {
+    ChartContext context;
+    context.TrackIndex = track;
+    context.calendarDate = CalendarDate{year, month, day};
+    context.ChartDate = context.calendarDate.text();
+    return context;
+  };
+  return {make(0, 2008, 3, 5), make(2, 2008, 3, 6), make(1, 2008, 3, 5), make(2, 2008, 3, 7),
+          make(3, 2008, 3, 5)};
+}
+
+}  // namespace korvane::fuzzing
