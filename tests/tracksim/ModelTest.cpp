@@ -1,0 +1,282 @@
+// The racing behind the pages: runs that hold together, a market whose prices follow from its
+// pools, grades that move with results, and names that fit every page.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <set>
+
+#include "NameGenerator.h"
+#include "SharedSim.h"
+#include "TripComments.h"
+
+namespace korvane::tracksim::test {
+namespace {
+
+// The program's trouble filter: LIKE patterns, "*" for any run, without regard to case.
+bool like(const std::string& text, const std::string& pattern) {
+  std::string t, p;
+  for (char c : text) t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : pattern) p += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool lead = p.front() == '*', trail = p.back() == '*';
+  const std::string core = p.substr(lead ? 1 : 0, p.size() - (lead ? 1 : 0) - (trail ? 1 : 0));
+  if (lead && trail) return t.find(core) != std::string::npos;
+  if (trail) return t.starts_with(core);
+  return t == core;
+}
+
+bool troubled(const std::string& comment) {
+  static const char* kPatterns[] = {"*rowded*", "*bmpd*",  "*ump*",  "*rwdd*", "*mpeded*",
+                                    "*inched*", "*locked*", "*lckd*", "*ollid*", "*coll*",
+                                    "Coll*",    "*Bump*",  "*Bmpd*", "*rowd*", "*rbl*"};
+  for (const char* p : kPatterns) {
+    if (like(comment, p)) return true;
+  }
+  return false;
+}
+
+TEST(TripCommentsVocabulary, TroubleWordsAreWhatTheTroubleFilterFinds) {
+  for (int code = 0; code < TripComments::codeLimit(); ++code) {
+    const std::string text = TripComments::text(static_cast<std::uint16_t>(code));
+    EXPECT_EQ(troubled(text), TripComments::isTrouble(static_cast<std::uint16_t>(code))) << text;
+  }
+}
+
+struct Span {
+  int track;
+  Date from;
+  Date to;
+};
+
+std::ostream& operator<<(std::ostream& os, const Span& s) {
+  return os << trackProfile(s.track).name << " " << s.from.mdy() << "-" << s.to.mdy();
+}
+
+std::vector<const Race*> racesOf(const Span& s) {
+  std::vector<const Race*> out;
+  for (int year = s.from.year(); year <= s.to.year(); ++year) {
+    for (const Race& r : sharedSim().meet(s.track, year)->races()) {
+      if (!(r.date < s.from) && !(s.to < r.date)) out.push_back(&r);
+    }
+  }
+  return out;
+}
+
+int superfectaTicket(int track, Date d, Card card) {
+  if (track == 2) return d < phoenixChartSwitch() ? 200 : 10;
+  if (track == 3) return d < gulfDimeSuperfectaStart() || card == Card::Afternoon ? 100 : 10;
+  return 200;
+}
+
+class Racing : public ::testing::TestWithParam<Span> {};
+
+TEST_P(Racing, RunsHoldTogether) {
+  const Span span = GetParam();
+  const TrackProfile& t = trackProfile(span.track);
+  for (const Race* race : racesOf(span)) {
+    SCOPED_TRACE(race->date.mdy() + " " + cardName(race->card) + " race " +
+                 std::to_string(race->number));
+    std::vector<const Runner*> starters;
+    std::set<int> posts;
+    for (const Runner& r : race->runners) {
+      posts.insert(r.post);
+      if (!r.scratched) starters.push_back(&r);
+    }
+    const int n = static_cast<int>(starters.size());
+    EXPECT_LE(race->runners.size(), 8u);
+    EXPECT_EQ(posts.size(), race->runners.size());
+    EXPECT_EQ(*posts.rbegin(), static_cast<int>(race->runners.size()));
+    EXPECT_GE(n, race->betting() ? 5 : 4);
+    for (int c = 0; c < 4; ++c) {
+      std::set<int> seen;
+      for (const Runner* r : starters) seen.insert(c < 3 ? r->calls[c] : r->finish);
+      EXPECT_EQ(seen.size(), starters.size());
+      EXPECT_EQ(*seen.begin(), 1);
+      EXPECT_EQ(*seen.rbegin(), n);
+    }
+    // Times in the track's ranges, the finish in order of time, lengths from the time gaps.
+    const double lo = race->longRace ? 36.0 : 29.0, hi = race->longRace ? 41.8 : 33.5;
+    const Runner* winner = race->finisher(1);
+    ASSERT_NE(winner, nullptr);
+    for (const Runner* r : starters) {
+      EXPECT_GE(r->timeCs / 100.0, lo);
+      EXPECT_LE(r->timeCs / 100.0, hi);
+      const Runner* behind = race->finisher(r->finish + 1);
+      if (behind) {
+        EXPECT_LE(r->timeCs, behind->timeCs);
+      }
+      if (r != winner) {
+        EXPECT_NEAR(r->margins[3], (r->timeCs - winner->timeCs) / 7.0, 0.2);
+      }
+    }
+    if (!race->betting()) {
+      for (const Runner* r : starters) EXPECT_EQ(r->oddsTenths, -1);
+      EXPECT_EQ(race->payoffs.win, 0);
+      continue;
+    }
+    // One favourite, at the shortest odds; prices that follow from the odds and the pools.
+    int favourites = 0;
+    for (const Runner* r : starters) {
+      EXPECT_GE(r->oddsTenths, 1);
+      if (!r->favourite) continue;
+      ++favourites;
+      for (const Runner* o : starters) EXPECT_LE(r->oddsTenths, o->oddsTenths);
+    }
+    EXPECT_EQ(favourites, 1);
+    const Payoffs& p = race->payoffs;
+    EXPECT_EQ(p.win, 20LL * (winner->oddsTenths + 10));
+    for (std::int64_t price : {p.place1, p.show1, p.place2, p.show2, p.show3}) {
+      EXPECT_GE(price, 210);
+    }
+    EXPECT_LT(p.place1, 10000);  // Palm Beach prints places in five columns
+    EXPECT_LT(p.place2, 10000);
+    EXPECT_GT(p.quiniela, 0);
+    EXPECT_GE(p.perfecta, p.quiniela / 2);
+    EXPECT_GT(p.trifecta, 0);
+    EXPECT_GT(p.superfecta, 0);
+    EXPECT_EQ(p.superfectaTicketCents, superfectaTicket(t.index, race->date, race->card));
+  }
+}
+
+TEST_P(Racing, CardsLookLikeATrack) {
+  const Span span = GetParam();
+  const TrackProfile& t = trackProfile(span.track);
+  std::map<std::pair<int, int>, int> cardSizes;  // (day, card) -> races
+  int races = 0, scratches = 0, shortFields = 0, longRaces = 0, favouriteWins = 0, betting = 0;
+  int starts = 0, troubles = 0;
+  std::int64_t winTotal = 0;
+  std::set<std::string> grades;
+  for (const Race* race : racesOf(span)) {
+    ++races;
+    ++cardSizes[{race->date.serial(), static_cast<int>(race->card)}];
+    grades.insert(gradePrinted(race->grade, race->longRace, t.maidenIsJ));
+    longRaces += race->longRace ? 1 : 0;
+    if (race->starters() < 8) ++shortFields;
+    for (const Runner& r : race->runners) {
+      scratches += r.scratched ? 1 : 0;
+      if (r.scratched) continue;
+      ++starts;
+      troubles += TripComments::isTrouble(r.comment) ? 1 : 0;
+    }
+    if (race->betting()) {
+      ++betting;
+      winTotal += race->payoffs.win;
+      favouriteWins += race->finisher(1)->favourite ? 1 : 0;
+    }
+  }
+  for (const auto& [key, count] : cardSizes) {
+    if (key.second == static_cast<int>(Card::Schooling)) {
+      EXPECT_LE(count, 10);
+    } else {
+      EXPECT_GE(count, 12);
+      EXPECT_LE(count, 15);
+    }
+  }
+  EXPECT_GT(scratches, 0);
+  EXPECT_GT(shortFields, 0);
+  EXPECT_GT(longRaces, races / 10);
+  EXPECT_TRUE(grades.contains(t.maidenIsJ ? "J" : "M"));
+  EXPECT_TRUE(grades.contains("TC"));
+  EXPECT_TRUE(grades.contains("Scl"));
+  EXPECT_EQ(grades.contains("AA"), t.hasAA);
+  const double favouriteShare = static_cast<double>(favouriteWins) / betting;
+  EXPECT_GT(favouriteShare, 0.25);
+  EXPECT_LT(favouriteShare, 0.5);
+  const double averageWin = winTotal / 100.0 / betting;
+  EXPECT_GT(averageWin, 6.0);
+  EXPECT_LT(averageWin, 16.0);
+  const double troubleShare = static_cast<double>(troubles) / starts;
+  EXPECT_GT(troubleShare, 0.08);
+  EXPECT_LT(troubleShare, 0.4);
+}
+
+// A winner runs next in the grade above; three poor runs in a row send a dog down.
+TEST_P(Racing, GradesMoveWithResults) {
+  const Span span = GetParam();
+  const TrackProfile& t = trackProfile(span.track);
+  const auto meet = sharedSim().meet(span.track, span.from.year());
+  std::map<std::uint32_t, std::vector<std::pair<Grade, int>>> runs;  // dog -> (grade, finish)
+  for (const Race& race : meet->races()) {
+    if (!race.betting()) continue;
+    for (const Runner& r : race.runners) {
+      if (!r.scratched) runs[r.dog].emplace_back(race.grade, r.finish);
+    }
+  }
+  const Grade top = t.hasAA ? Grade::AA : Grade::A;
+  int ups = 0, downs = 0;
+  for (const auto& [dog, list] : runs) {
+    int outOfMoney = 0;
+    for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+      const auto [grade, finish] = list[i];
+      const Grade next = list[i + 1].first;
+      if (finish == 1) {
+        outOfMoney = 0;
+        const Grade want = grade == top ? top : static_cast<Grade>(static_cast<int>(grade) + 1);
+        EXPECT_EQ(next, want) << "dog " << dog;
+        ++ups;
+      } else if (finish <= 3) {
+        outOfMoney = 0;
+      } else if (grade != Grade::Maiden && ++outOfMoney == 3) {
+        outOfMoney = 0;
+        const Grade want = grade == Grade::D ? Grade::D : static_cast<Grade>(static_cast<int>(grade) - 1);
+        EXPECT_EQ(next, want) << "dog " << dog;
+        ++downs;
+      }
+    }
+  }
+  EXPECT_GT(ups, 100);
+  EXPECT_GT(downs, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, Racing,
+                         ::testing::Values(Span{0, mdy(1, 1, 2008), mdy(6, 30, 2008)},
+                                           Span{1, mdy(1, 1, 2007), mdy(6, 30, 2007)},
+                                           Span{2, mdy(1, 1, 2026), mdy(6, 30, 2026)},
+                                           Span{3, mdy(3, 1, 2008), mdy(8, 31, 2008)}));
+
+TEST(RosterNames, FitEveryPage) {
+  // Texts that the pages use as markers or separators never appear inside a name.
+  const char* kForbidden[] = {"~",       "_",          "$",         "<",      ",",
+                              "/",       "-",          ":",         " x ",    "DERBY LANE",
+                              "Phoenix", "Palm Beach", "RACE ",     "GRADE",  "Grade",
+                              "Kennel:", "This data",  "Gulf Greyhound Park"};
+  for (int track = 0; track < 4; ++track) {
+    const Roster& roster = sharedSim().roster(track);
+    const TrackProfile& t = trackProfile(track);
+    std::set<std::string> keys;
+    int fullWidth = 0, apostrophes = 0;
+    for (const Dog& dog : roster.dogs()) {
+      EXPECT_LE(static_cast<int>(dog.name.size()), t.maxNameLength) << dog.name;
+      fullWidth += static_cast<int>(dog.name.size()) == t.maxNameLength ? 1 : 0;
+      apostrophes += dog.name.find('\'') != std::string::npos ? 1 : 0;
+      std::string key;
+      for (char c : withoutApostrophes(dog.name)) key += static_cast<char>(std::toupper(c));
+      EXPECT_TRUE(keys.insert(key).second) << "two dogs called " << dog.name;
+      EXPECT_TRUE(std::isupper(static_cast<unsigned char>(dog.name[0]))) << dog.name;
+      for (const std::string& text : {dog.name, roster.sire(dog.sire), roster.dam(dog.dam)}) {
+        for (const char* f : kForbidden) EXPECT_EQ(text.find(f), std::string::npos) << text;
+        EXPECT_EQ(text.find("  "), std::string::npos) << text;
+      }
+      EXPECT_LE(roster.sire(dog.sire).size(), 16u);
+      EXPECT_LE(roster.dam(dog.dam).size(), 16u);
+    }
+    EXPECT_GT(fullWidth, 20) << t.name;
+    EXPECT_GT(apostrophes, 100) << t.name;
+    for (int k = 0; k < roster.kennelCount(); ++k) {
+      const std::string& name = roster.kennel(k).name;
+      EXPECT_LE(name.size(), 23u) << name;
+      EXPECT_NE(name.back(), 's') << name;  // the charts add "'s"
+      for (const char* f : kForbidden) EXPECT_EQ(name.find(f), std::string::npos) << name;
+    }
+    for (int c = 0; c < NameGenerator::colorCount(); ++c) {
+      const std::string colour = NameGenerator::colorName(c);
+      for (const char* f : {"-", ",", "/", "'", "M.", "F."}) {
+        EXPECT_EQ(colour.find(f), std::string::npos) << colour;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvane::tracksim::test
