@@ -1,0 +1,159 @@
+#include "core/app/TrackCreation.h"
+
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "core/app/DatabaseLifecycle.h"
+#include "core/app/Session.h"
+#include "core/app/UserPort.h"
+#include "core/results/ResultsDownloader.h"
+#include "core/stats/KennelStats.h"
+#include "core/stats/PostStatistics.h"
+#include "core/stats/SpeedAdjustments.h"
+
+namespace korvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Clears FillingDatabase however the creation ends.
+class FillingFlag {
+ public:
+  explicit FillingFlag(Session& s) : s_(s) { s_.FillingDatabase = true; }
+  ~FillingFlag() { s_.FillingDatabase = false; }
+  FillingFlag(const FillingFlag&) = delete;
+  FillingFlag& operator=(const FillingFlag&) = delete;
+
+ private:
+  Session& s_;
+};
+
+// Copies through a temporary name, so that a half-copied file never stands as the real one.
+// Throws fs::filesystem_error.
+void copyThroughTemporary(const fs::path& from, const fs::path& to) {
+  fs::path temporary = to;
+  temporary += ".part";
+  std::error_code ec;
+  fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::rename(temporary, to, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    throw fs::filesystem_error("copy", from, to, ec);
+  }
+}
+
+// A name beside the backup that nothing uses yet.
+fs::path freeKeptName(const Session& s) {
+  for (int n = 1;; ++n) {
+    const std::string ending = n == 1 ? ".old.bak" : ".old" + std::to_string(n) + ".bak";
+    fs::path candidate = s.paths.trackBase(s.TrackIndex, ending.c_str());
+    std::error_code ec;
+    if (!fs::exists(candidate, ec)) return candidate;
+  }
+}
+
+CreationResult refuse(Session& s, CreationOutcome outcome, std::string message) {
+  s.port->message(message, Icon::Critical);
+  return {outcome, std::move(message), {}};
+}
+
+// The three copies: template to database, the fresh database to backup, generic.ini to the
+// track's handicap file. A failure takes back what was copied, so the next start tries again.
+std::optional<CreationResult> makeCopies(Session& s, fs::path& keptBackup) {
+  const fs::path database = s.trackDatabaseFile();
+  const fs::path backup = s.paths.trackBackup(s.TrackIndex);
+  const std::string cannot = "  The race database for " + s.TrackName + " cannot be created.";
+
+  std::error_code ec;
+  if (fs::exists(database, ec) || ec)
+    return refuse(s, CreationOutcome::DatabaseExists,
+                  "The race database " + database.string() +
+                      " already exists; it has been left as it is." + cannot);
+  for (const fs::path& source : {s.paths.templateDatabase(), s.paths.handicapTemplate()}) {
+    if (!fs::is_regular_file(source, ec))
+      return refuse(s, CreationOutcome::TemplateMissing,
+                    "The template " + source.string() + " is missing." + cannot);
+  }
+
+  std::vector<fs::path> made;
+  try {
+    copyThroughTemporary(s.paths.templateDatabase(), database);
+    made.push_back(database);
+    // A backup without its database may be the only copy of the track's races and bets.
+    if (fs::exists(backup, ec)) {
+      const fs::path kept = freeKeptName(s);
+      fs::rename(backup, kept);
+      keptBackup = kept;
+    }
+    copyThroughTemporary(database, backup);
+    made.push_back(backup);
+    copyThroughTemporary(s.paths.handicapTemplate(), s.handicapFile());
+  } catch (const fs::filesystem_error& e) {
+    for (const fs::path& file : made) fs::remove(file, ec);
+    if (!keptBackup.empty()) {
+      fs::rename(keptBackup, backup, ec);
+      keptBackup.clear();
+    }
+    const fs::path& target = e.path2().empty() ? e.path1() : e.path2();
+    return refuse(s, CreationOutcome::CopyFailed,
+                  "Could not create " + target.string() + ": " + e.code().message() + "." + cannot);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+CreationResult StartFill(Session& s, PageFetcher fetch, const CreationObserver& observer) {
+  const auto status = [&](const std::string& text) {
+    if (observer.status) observer.status(text);
+  };
+  ResultsDownloader downloader(s, std::move(fetch));
+  const int days = downloader.fillDays;
+  status("Creating Race Database for " + s.TrackName);
+  s.port->pumpEvents();
+  if (observer.progress) observer.progress(0, days);
+
+  CreationResult result;
+  if (auto refused = makeCopies(s, result.keptBackup)) return *refused;
+  if (!result.keptBackup.empty())
+    s.port->message(
+        "The earlier backup of " + s.TrackName + " was kept as " + result.keptBackup.string() + ".",
+        Icon::Information);
+
+  status("Filling database with races....please standby.");
+  FillingFlag filling(s);
+  if (OpenTheDatabase(s).outcome != OpenOutcome::Opened) {
+    result.outcome = CreationOutcome::OpenFailed;
+    result.message = "There is a problem with creating the database.  The program will now end.";
+    s.port->message(result.message, Icon::None);
+    return result;
+  }
+
+  int day = 0;
+  downloader.fillStatus = status;
+  downloader.fillStep = [&] {
+    if (observer.progress) observer.progress(++day, days);
+  };
+  downloader.Download();
+  s.port->pumpEvents();
+
+  status("Races Downloaded....Updating Kennel Statistics");
+  s.port->wait(kCreationPauseMs);
+  SaveKennelRatings(*s.db, ComputeKennelStats(*s.db->dbTrack).rows);
+  s.port->pumpEvents();
+
+  status("Kennel Statistics Updated....Updating Speed Adjust by Post");
+  s.port->wait(kCreationPauseMs);
+  SaveSpeedAdjustments(s, ComputePostStatistics(*s.db->dbTrack, s.TrackIndex));
+  s.port->pumpEvents();
+
+  status("Updates complete....starting " + s.AppTitle);
+  s.port->pumpEvents();
+  s.port->wait(kCreationPauseMs);
+  return result;
+}
+
+}  // namespace korvane

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/app/IniFile.h"
+#include "core/app/Session.h"
+#include "core/app/TrackCreation.h"
+#include "core/db/Schema.h"
+#include "unit/FakeUserPort.h"
+#include "unit/app/ScratchFolder.h"
+
+namespace korvane::testing {
+namespace {
+
+// Records the creation's label texts and the pauses asked of the port on one time line.
+class TimelinePort : public FakeUserPort {
+ public:
+  explicit TimelinePort(std::vector<std::string>& timeline) : timeline_(timeline) {}
+  void wait(int milliseconds) override {
+    FakeUserPort::wait(milliseconds);
+    timeline_.push_back("wait " + std::to_string(milliseconds));
+  }
+
+ private:
+  std::vector<std::string>& timeline_;
+};
+
+class TrackCreationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(paths_.dataFolder());
+    std::filesystem::create_directories(paths_.settingsFolder());
+    writeTemplateDatabase(paths_.templateDatabase());
+    std::filesystem::copy_file(KORVANE_DATA_DIR "/generic.ini", paths_.handicapTemplate(),
+                               std::filesystem::copy_options::overwrite_existing);
+    observer_.status = [this](const std::string& text) { timeline_.push_back(text); };
+    observer_.progress = [this](int value, int maximum) { progress_.emplace_back(value, maximum); };
+  }
+
+  // Every page is missing, except that the first fetch stores a small history in the open
+  // database, as a downloaded day would: kennel Fast wins everything, Slow never places.
+  PageFetcher fetcher() {
+    return [this](const std::string& address) {
+      addresses_.push_back(address);
+      EXPECT_TRUE(session_.FillingDatabase);
+      if (addresses_.size() == 1) storeHistory();
+      return std::string("<html><title>404 Not Found</title></html>");
+    };
+  }
+
+  void storeHistory() {
+    TrackDatabase& db = *session_.db;
+    const auto add = [](Recordset& rs, std::vector<std::pair<const char*, Value>> fields) {
+      rs.AddNew();
+      for (auto& [name, value] : fields) rs.set(name, value);
+      rs.Update();
+    };
+    add(db.rsKennels, {{"Name", Value("Fast")}});
+    const auto fast = db.rsKennels.integer("KennelID");
+    add(db.rsKennels, {{"Name", Value("Slow")}});
+    const auto slow = db.rsKennels.integer("KennelID");
+    add(db.rsDogs, {{"Name", Value("Quick")}, {"KennelID", Value(fast)}});
+    const auto quick = db.rsDogs.integer("DogID");
+    add(db.rsDogs, {{"Name", Value("Steady")}, {"KennelID", Value(slow)}});
+    const auto steady = db.rsDogs.integer("DogID");
+    // Post 1 runs 30.00 and 38.00; post 2 runs 30.25 and 38.50.
+    for (int race = 1; race <= 2; ++race) {
+      const bool longRace = race == 2;
+      add(db.rsDogRaceHistory, {{"RaceID", Value(std::int64_t{race})},
+                                {"DogID", Value(quick)},
+                                {"PostPosition", Value(std::int64_t{1})},
+                                {"FinishPosition", Value(std::int64_t{1})},
+                                {"FinishTime", Value(longRace ? 38.0 : 30.0)},
+                                {"OddsOff", Value("2.00")}});
+      add(db.rsDogRaceHistory, {{"RaceID", Value(std::int64_t{race})},
+                                {"DogID", Value(steady)},
+                                {"PostPosition", Value(std::int64_t{2})},
+                                {"FinishPosition", Value(std::int64_t{5})},
+                                {"FinishTime", Value(longRace ? 38.5 : 30.25)},
+                                {"OddsOff", Value("9.00")}});
+    }
+  }
+
+  std::string setting(const std::string& key) {
+    return ReadIni("HANDICAP", key, session_.handicapFile());
+  }
+
+  ScratchFolder folder_;
+  AppPaths paths_{folder_.path()};
+  std::vector<std::string> timeline_;
+  std::vector<std::pair<int, int>> progress_;
+  std::vector<std::string> addresses_;
+  TimelinePort port_{timeline_};
+  Session session_{paths_, port_, CalendarDate{2008, 3, 10}};
+  CreationObserver observer_;
+};
+
+TEST_F(TrackCreationTest, CopiesFillsRatesKennelsAndSavesTheAdjustments) {
+  session_.selectTrack(0);
+  const CreationResult result = StartFill(session_, fetcher(), observer_);
+  ASSERT_EQ(result.outcome, CreationOutcome::Created) << result.message;
+
+  // The files: the database, its backup made from the fresh copy, the handicap settings.
+  EXPECT_TRUE(std::filesystem::exists(paths_.trackDatabase(0)));
+  EXPECT_EQ(folder_.read("Data/Korvane Track 0.bak"), folder_.read("Data/Generic.mdb"));
+  EXPECT_TRUE(std::filesystem::exists(paths_.handicapFile(0)));
+
+  // The label texts in order, a pause after each of the last three, a step per day.
+  std::vector<std::string> expected = {"Creating Race Database for Derby Lane",
+                                       "Filling database with races....please standby."};
+  for (CalendarDate d = CalendarDate{2008, 3, 10}.addDays(-180); d < CalendarDate{2008, 3, 10};
+       d = d.addDays(1))
+    expected.push_back("Downloading Derby Lane races from " + d.text());
+  for (const char* text : {"Races Downloaded....Updating Kennel Statistics", "wait 2000",
+                           "Kennel Statistics Updated....Updating Speed Adjust by Post",
+                           "wait 2000", "Updates complete....starting Korvane", "wait 2000"})
+    expected.push_back(text);
+  EXPECT_EQ(timeline_, expected);
+  ASSERT_EQ(progress_.size(), 181u);
+  for (int i = 0; i <= 180; ++i)
+    EXPECT_EQ(progress_[static_cast<std::size_t>(i)], std::make_pair(i, 180));
+  EXPECT_EQ(addresses_.size(), 540u);  // three cards a day
+
+  // The kennels are rated: the best at 100.
+  Database& db = *session_.db->dbTrack;
+  EXPECT_EQ(db.query("SELECT TrackID FROM Kennels WHERE Name = 'Fast'").scalar(), "100");
+  EXPECT_EQ(db.query("SELECT TrackID FROM Kennels WHERE Name = 'Slow'").scalar(), "0");
+
+  // The 16 speed adjustments: post 1 the reference, post 2 slower, no runs elsewhere.
+  EXPECT_EQ(setting("SPEEDADJUST5_1"), "0.000");
+  EXPECT_EQ(setting("SPEEDADJUST6_1"), "0.000");
+  EXPECT_EQ(setting("SPEEDADJUST5_2"), "0.250");
+  EXPECT_EQ(setting("SPEEDADJUST6_2"), "0.500");
+  for (int post = 3; post <= 8; ++post) {
+    EXPECT_EQ(setting("SPEEDADJUST5_" + std::to_string(post)), "0.000");
+    EXPECT_EQ(setting("SPEEDADJUST6_" + std::to_string(post)), "0.000");
+  }
+  EXPECT_EQ(session_.settings.SpeedAdjustTable[2], "0.250");
+  EXPECT_EQ(session_.settings.SpeedAdjustTable[10], "0.500");
+
+  // Nothing was asked or told, the database stays open, and the fill is over.
+  EXPECT_TRUE(port_.messages.empty()) << port_.messages.front().text;
+  EXPECT_TRUE(session_.db);
+  EXPECT_FALSE(session_.FillingDatabase);
+}
+
+TEST_F(TrackCreationTest, AnExistingDatabaseFileIsNeverTouched) {
+  session_.selectTrack(2);
+  std::ofstream(paths_.trackDatabase(2)) << "not a database at all";
+  const CreationResult result = StartFill(session_, fetcher(), observer_);
+  EXPECT_EQ(result.outcome, CreationOutcome::DatabaseExists);
+  EXPECT_EQ(folder_.read("Data/Korvane Track 2.mdb"), "not a database at all");
+  EXPECT_FALSE(std::filesystem::exists(paths_.trackBackup(2)));
+  EXPECT_FALSE(std::filesystem::exists(paths_.handicapFile(2)));
+  EXPECT_TRUE(addresses_.empty());
+  ASSERT_EQ(port_.messages.size(), 1u);
+  EXPECT_EQ(port_.messages[0].text, result.message);
+  EXPECT_NE(result.message.find("Korvane Track 2.mdb already exists"), std::string::npos);
+  EXPECT_FALSE(session_.FillingDatabase);
+}
+
+TEST_F(TrackCreationTest, AMissingTemplateIsReportedAndNothingIsCopied) {
+  for (const auto& missing : {paths_.templateDatabase(), paths_.handicapTemplate()}) {
+    SCOPED_TRACE(missing.string());
+    SetUp();  // both templates back in place
+    std::filesystem::remove(missing);
+    port_.messages.clear();
+    const CreationResult result = StartFill(session_, fetcher(), observer_);
+    EXPECT_EQ(result.outcome, CreationOutcome::TemplateMissing);
+    EXPECT_EQ(result.message, "The template " + missing.string() +
+                                  " is missing.  The race database for Derby Lane cannot be "
+                                  "created.");
+    ASSERT_EQ(port_.messages.size(), 1u);
+    EXPECT_EQ(port_.messages[0].text, result.message);
+    EXPECT_FALSE(std::filesystem::exists(paths_.trackDatabase(0)));
+    EXPECT_FALSE(std::filesystem::exists(paths_.trackBackup(0)));
+    EXPECT_FALSE(std::filesystem::exists(paths_.handicapFile(0)));
+    EXPECT_TRUE(addresses_.empty());
+  }
+}
+
+TEST_F(TrackCreationTest, AFailedCopyTakesBackWhatWasCopied) {
+  // A folder where the handicap file should go: the last copy cannot land.
+  std::filesystem::create_directories(paths_.handicapFile(0));
+  std::ofstream(paths_.trackBackup(0)) << "earlier backup";
+  const CreationResult result = StartFill(session_, fetcher(), observer_);
+  EXPECT_EQ(result.outcome, CreationOutcome::CopyFailed);
+  EXPECT_NE(result.message.find("Could not create"), std::string::npos) << result.message;
+  EXPECT_FALSE(std::filesystem::exists(paths_.trackDatabase(0)));
+  EXPECT_EQ(folder_.read("Data/Korvane Track 0.bak"), "earlier backup");
+  EXPECT_FALSE(std::filesystem::exists(paths_.trackBase(0, ".old.bak")));
+  EXPECT_TRUE(addresses_.empty());
+}
+
+TEST_F(TrackCreationTest, AnEarlierBackupWithoutItsDatabaseIsKept) {
+  std::ofstream(paths_.trackBackup(0)) << "earlier backup";
+  std::ofstream(paths_.trackBase(0, ".old.bak")) << "older still";
+  const CreationResult result = StartFill(session_, fetcher(), observer_);
+  ASSERT_EQ(result.outcome, CreationOutcome::Created) << result.message;
+  EXPECT_EQ(result.keptBackup, paths_.trackBase(0, ".old2.bak"));
+  EXPECT_EQ(folder_.read("Data/Korvane Track 0.old2.bak"), "earlier backup");
+  EXPECT_EQ(folder_.read("Data/Korvane Track 0.old.bak"), "older still");
+  EXPECT_EQ(folder_.read("Data/Korvane Track 0.bak"), folder_.read("Data/Generic.mdb"));
+  ASSERT_EQ(port_.messages.size(), 1u);
+  EXPECT_EQ(port_.messages[0].text,
+            "The earlier backup of Derby Lane was kept as " + result.keptBackup.string() + ".");
+}
+
+TEST_F(TrackCreationTest, ADatabaseThatWillNotOpenEndsTheProgram) {
+  std::ofstream(paths_.templateDatabase(), std::ios::trunc) << "a damaged template";
+  const CreationResult result = StartFill(session_, fetcher(), observer_);
+  EXPECT_EQ(result.outcome, CreationOutcome::OpenFailed);
+  ASSERT_EQ(port_.messages.size(), 1u);
+  EXPECT_EQ(port_.messages[0].text,
+            "There is a problem with creating the database.  The program will now end.");
+  EXPECT_EQ(port_.messages[0].icon, Icon::None);
+  // The copies remain; nothing was fetched; the flag is clear.
+  EXPECT_TRUE(std::filesystem::exists(paths_.trackDatabase(0)));
+  EXPECT_TRUE(addresses_.empty());
+  EXPECT_FALSE(session_.FillingDatabase);
+  EXPECT_EQ(timeline_.back(), "Filling database with races....please standby.");
+}
+
+}  // namespace
+}  // namespace korvane::testing
