@@ -1,0 +1,170 @@
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "cli/CliContext.h"
+#include "cli/Commands.h"
+#include "core/app/DatabaseLifecycle.h"
+#include "core/handicap/EntriesDownloader.h"
+#include "core/handicap/RaceCardBuilder.h"
+#include "core/handicap/TipSheet.h"
+
+namespace korvane {
+
+void addHandicapCommands(CLI::App& app, CliContext& ctx);
+
+namespace {
+
+struct ProgramOptions {
+  std::string date;
+  std::string tod;
+  int race = 0;
+  bool csv = false;
+};
+
+void addProgramOptions(CLI::App* command, ProgramOptions& o) {
+  command->add_option("--date", o.date, "The date of the program, M/D/YYYY")->required();
+  command->add_option("--tod", o.tod, "The card: Afternoon or Evening")->required();
+}
+
+struct ProgramChoice {
+  CalendarDate date;
+  CardTime time;
+};
+
+ProgramChoice choice(const ProgramOptions& o) {
+  const auto date = CalendarDate::parse(o.date);
+  if (!date) throw CommandFailed("'" + o.date + "' is not a date (M/D/YYYY).");
+  const auto time = parseCardTime(o.tod);
+  if (!time) throw CommandFailed("'" + o.tod + "' is not a card (Afternoon or Evening).");
+  return {*date, *time};
+}
+
+// Downloads the chosen program; false when the program has told why not.
+bool downloadProgram(Session& s, RaceProgram& program, const ProgramChoice& c) {
+  EntriesDownloader downloader(s, program);
+  return downloader.Download(c.date, c.time) == EntriesDownloader::Outcome::Parsed;
+}
+
+void closeDatabase(Session& s) {
+  if (s.db && !CloseTheDatabase(s)) throw CommandFailed("The database was not closed cleanly.");
+}
+
+// Runs the command's work and closes the database with its exit rotation, also after a failure.
+template <typename Work>
+void withDatabase(Session& s, Work&& work) {
+  try {
+    work();
+  } catch (...) {
+    if (s.db) CloseTheDatabase(s);
+    throw;
+  }
+  closeDatabase(s);
+}
+
+// Characters, not bytes: names are UTF-8.
+std::size_t width(const std::string& text) {
+  std::size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+std::string left(const std::string& text, std::size_t columns) {
+  const std::size_t w = width(text);
+  return w >= columns ? text : text + std::string(columns - w, ' ');
+}
+
+std::string right(const std::string& text, std::size_t columns) {
+  const std::size_t w = width(text);
+  return w >= columns ? text : std::string(columns - w, ' ') + text;
+}
+
+std::string csvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+constexpr RaceCard::Column kFactorColumns[] = {RaceCard::Speed, RaceCard::Break, RaceCard::Close,
+                                               RaceCard::Class, RaceCard::Trouble, RaceCard::PR};
+
+void printCard(std::ostream& out, const RaceCard& card) {
+  out << card.raceLabel << std::string(card.raceLabel.size() == 8 ? 7 : 6, ' ') << card.raceInfo
+      << "\n";
+  out << "Post  Speed  Break  Close  Class  Troub     PR  " << left("Dog Name", 20) << "Kennel\n";
+  for (std::size_t r = 1; r < card.rows.size(); ++r) {
+    const RaceCard::Row& row = card.rows[r];
+    out << right(row[RaceCard::Post], 4);
+    for (RaceCard::Column c : kFactorColumns) out << right(row[c], 7);
+    out << "  " << left(row[RaceCard::Name], 20) << row[RaceCard::Kennel] << "\n";
+  }
+}
+
+void printCsv(std::ostream& out, const RaceCard& card) {
+  for (std::size_t r = 1; r < card.rows.size(); ++r) {
+    const RaceCard::Row& row = card.rows[r];
+    out << card.raceNumber << "," << csvField(card.raceInfo) << "," << row[RaceCard::Post];
+    for (RaceCard::Column c : kFactorColumns) out << "," << row[c];
+    out << "," << csvField(row[RaceCard::Name]) << "," << csvField(row[RaceCard::Kennel]) << "\n";
+  }
+}
+
+}  // namespace
+
+void addHandicapCommands(CLI::App& app, CliContext& ctx) {
+  auto cardOptions = std::make_shared<ProgramOptions>();
+  auto* card = app.add_subcommand(
+      "card", "Download the entries of a date and print the handicapped card of each race");
+  addProgramOptions(card, *cardOptions);
+  card->add_option("--race", cardOptions->race, "Only this race")->check(CLI::PositiveNumber);
+  card->add_flag("--csv", cardOptions->csv, "Comma-separated values, one line per dog");
+  card->callback([&ctx, cardOptions] {
+    const ProgramOptions& o = *cardOptions;
+    const ProgramChoice chosen = choice(o);
+    Session& s = ctx.openSession();
+    withDatabase(s, [&] {
+      RaceProgram program;
+      if (!downloadProgram(s, program, chosen)) throw CommandFailed("");
+      if (o.race > program.raceCount())
+        throw CommandFailed("There is no race " + std::to_string(o.race) + " on this card (1 to " +
+                            std::to_string(program.raceCount()) + ").");
+      if (o.csv)
+        ctx.out << "Race,Information,Post,Speed,Break,Close,Class,Trouble,PR,Name,Kennel\n";
+      const int first = o.race > 0 ? o.race : 1;
+      const int last = o.race > 0 ? o.race : program.raceCount();
+      for (int race = first; race <= last; ++race) {
+        const auto built = LoadGrid1(s, program, race);
+        if (!built) continue;
+        if (o.csv) {
+          printCsv(ctx.out, *built);
+        } else {
+          if (race > first) ctx.out << "\n";
+          printCard(ctx.out, *built);
+        }
+      }
+      ctx.out << std::flush;
+    });
+  });
+
+  auto tipsOptions = std::make_shared<ProgramOptions>();
+  auto* tips = app.add_subcommand(
+      "tips", "Download the entries of a date and write the tip sheet into the Picks folder");
+  addProgramOptions(tips, *tipsOptions);
+  tips->callback([&ctx, tipsOptions] {
+    const ProgramChoice chosen = choice(*tipsOptions);
+    Session& s = ctx.openSession();
+    withDatabase(s, [&] {
+      RaceProgram program;
+      if (!downloadProgram(s, program, chosen)) throw CommandFailed("");
+      const ShowRace show = [&s, &program](int race) { return LoadGrid1(s, program, race); };
+      show(1);  // the race on screen names the sheet
+      ctx.out << PrintToFile(s, program, show).string() << std::endl;
+    });
+  });
+}
+
+}  // namespace korvane
