@@ -22,8 +22,7 @@ void BM_Write180Days(benchmark::State& state) {
     std::filesystem::remove_all(folder);
     state.ResumeTiming();
     const TrackSim sim(1);  // nothing cached: every meet is run afresh
-    pages = SiteWriter::write(sim, track, kToday.plusDays(-180), kToday.plusDays(-1), folder,
-                              true)
+    pages = SiteWriter::write(sim, track, kToday.plusDays(-180), kToday.plusDays(-1), folder, true)
                 .pages;
   }
   std::filesystem::remove_all(folder);

@@ -76,16 +76,15 @@ TEST_P(EntriesReading, NamesTheDogsThatRun) {
   EXPECT_GT(pagesRead, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tracks, EntriesReading,
-    ::testing::Values(Span{0, mdy(3, 1, 2008), mdy(3, 14, 2008)},
-                      Span{0, mdy(12, 10, 2026), mdy(12, 20, 2026)},
-                      Span{1, mdy(3, 1, 2008), mdy(3, 10, 2008)},
-                      Span{1, mdy(12, 10, 2026), mdy(12, 20, 2026)},
-                      Span{2, mdy(3, 3, 2008), mdy(3, 16, 2008)},
-                      Span{2, mdy(12, 10, 2026), mdy(12, 20, 2026)},
-                      Span{3, mdy(3, 1, 2008), mdy(3, 14, 2008)},
-                      Span{3, mdy(10, 1, 2026), mdy(10, 12, 2026)}));
+INSTANTIATE_TEST_SUITE_P(Tracks, EntriesReading,
+                         ::testing::Values(Span{0, mdy(3, 1, 2008), mdy(3, 14, 2008)},
+                                           Span{0, mdy(12, 10, 2026), mdy(12, 20, 2026)},
+                                           Span{1, mdy(3, 1, 2008), mdy(3, 10, 2008)},
+                                           Span{1, mdy(12, 10, 2026), mdy(12, 20, 2026)},
+                                           Span{2, mdy(3, 3, 2008), mdy(3, 16, 2008)},
+                                           Span{2, mdy(12, 10, 2026), mdy(12, 20, 2026)},
+                                           Span{3, mdy(3, 1, 2008), mdy(3, 14, 2008)},
+                                           Span{3, mdy(10, 1, 2026), mdy(10, 12, 2026)}));
 
 }  // namespace
 }  // namespace korvane::tracksim::test

@@ -31,41 +31,73 @@ struct Ctx {
 using Expect = std::string (*)(const Ctx&);
 
 struct Row {
-  int track;     // the layout is the track's at the case's date
+  int track;  // the layout is the track's at the case's date
   Line line;
   const char* field;
   int first;
-  int last;      // 0: to the end of the line
+  int last;  // 0: to the end of the line
   Expect expected;
 };
 
-std::string name(const Ctx& c) { return c.dog().name; }
-std::string weight(const Ctx& c) { return PrintFormat::weight(c.runner.weightHalves); }
-std::string post(const Ctx& c) { return std::to_string(c.runner.post); }
-std::string call1(const Ctx& c) { return std::to_string(c.runner.calls[0]); }
-std::string call2(const Ctx& c) { return std::to_string(c.runner.calls[1]); }
-std::string call3(const Ctx& c) { return std::to_string(c.runner.calls[2]); }
-std::string finish(const Ctx& c) { return std::to_string(c.runner.finish); }
-std::string time(const Ctx& c) { return PrintFormat::time(c.runner.timeCs); }
-std::string odds(const Ctx& c) { return PrintFormat::odds(c.runner); }
-std::string comment(const Ctx& c) { return TripComments::text(c.runner.comment); }
-std::string raceNumber(const Ctx& c) { return std::to_string(c.race.number); }
+std::string name(const Ctx& c) {
+  return c.dog().name;
+}
+std::string weight(const Ctx& c) {
+  return PrintFormat::weight(c.runner.weightHalves);
+}
+std::string post(const Ctx& c) {
+  return std::to_string(c.runner.post);
+}
+std::string call1(const Ctx& c) {
+  return std::to_string(c.runner.calls[0]);
+}
+std::string call2(const Ctx& c) {
+  return std::to_string(c.runner.calls[1]);
+}
+std::string call3(const Ctx& c) {
+  return std::to_string(c.runner.calls[2]);
+}
+std::string finish(const Ctx& c) {
+  return std::to_string(c.runner.finish);
+}
+std::string time(const Ctx& c) {
+  return PrintFormat::time(c.runner.timeCs);
+}
+std::string odds(const Ctx& c) {
+  return PrintFormat::odds(c.runner);
+}
+std::string comment(const Ctx& c) {
+  return TripComments::text(c.runner.comment);
+}
+std::string raceNumber(const Ctx& c) {
+  return std::to_string(c.race.number);
+}
 std::string length(const Ctx& c) {
   return std::to_string(c.race.longRace ? c.track().longYards : c.track().shortYards);
 }
-std::string winTime(const Ctx& c) { return PrintFormat::time(c.race.winningTimeCs()); }
-std::string kennel(const Ctx& c) { return c.view.roster().kennel(c.dog().kennel).name; }
+std::string winTime(const Ctx& c) {
+  return PrintFormat::time(c.race.winningTimeCs());
+}
+std::string kennel(const Ctx& c) {
+  return c.view.roster().kennel(c.dog().kennel).name;
+}
 std::string grade(const Ctx& c) {
   return gradePrinted(c.race.grade, c.race.longRace, c.track().maidenIsJ);
 }
-std::string parenGrade(const Ctx& c) { return "(" + grade(c); }
-std::string parenLength(const Ctx& c) { return ") " + length(c); }
+std::string parenGrade(const Ctx& c) {
+  return "(" + grade(c);
+}
+std::string parenLength(const Ctx& c) {
+  return ") " + length(c);
+}
 std::string dateField(const Ctx& c) {
   const Date d = c.view.date();
   return std::string(weekdayName(d.weekday())) + " " + monthShort(d.month()) + " " +
          twoDigits(d.day()) + " " + std::to_string(d.year()) + " " + cardName(c.view.card());
 }
-std::string slashDate(const Ctx& c) { return PrintFormat::slashDate(c.view.date()); }
+std::string slashDate(const Ctx& c) {
+  return PrintFormat::slashDate(c.view.date());
+}
 
 // Cards whose lines are checked: Derby Lane and old Phoenix (layout 1), Palm Beach and new
 // Phoenix (layout 2), Gulf Park (layout 3), and their programs (A, B, C).
@@ -75,8 +107,10 @@ struct Case {
   Card card;
 };
 
-const Case kCases[] = {{0, mdy(3, 5, 2008), Card::Evening}, {1, mdy(3, 5, 2008), Card::Evening},
-                       {2, mdy(3, 6, 2008), Card::Evening}, {2, mdy(3, 11, 2008), Card::Evening},
+const Case kCases[] = {{0, mdy(3, 5, 2008), Card::Evening},
+                       {1, mdy(3, 5, 2008), Card::Evening},
+                       {2, mdy(3, 6, 2008), Card::Evening},
+                       {2, mdy(3, 11, 2008), Card::Evening},
                        {3, mdy(3, 5, 2008), Card::Evening}};
 
 const Row kRows[] = {
@@ -157,7 +191,8 @@ std::string lineOf(Line kind, const CardView& view, const Race& race, const Runn
     case Line::EntryDog:
       return layout == 3 ? EntriesLayoutC::dogLine(view, r) : EntriesLayoutA::dogLine(view, r);
     case Line::EntryBelow:
-      return layout == 3 ? EntriesLayoutC::detailsLine(view, r) : EntriesLayoutA::colorLine(view, r);
+      return layout == 3 ? EntriesLayoutC::detailsLine(view, r)
+                         : EntriesLayoutA::colorLine(view, r);
     case Line::EntryAbove:
       break;
   }
@@ -221,7 +256,8 @@ TEST(LayoutColumns, ProgramWindowsHoldTheRaceInformation) {
   const TrackSim& sim = sharedSim();
   // Layout B: 37 characters from the third after "Palm Beach" (the first after "Phoenix - ")
   // end with the distance.
-  for (const Case& c : {Case{1, mdy(3, 5, 2008), Card::Evening}, Case{2, mdy(3, 11, 2008), Card::Evening}}) {
+  for (const Case& c :
+       {Case{1, mdy(3, 5, 2008), Card::Evening}, Case{2, mdy(3, 11, 2008), Card::Evening}}) {
     const auto meet = sim.meet(c.track, c.date.year());
     const CardView view(*meet, c.date, c.card);
     for (const Race& race : view.races()) {

@@ -27,9 +27,9 @@ bool like(const std::string& text, const std::string& pattern) {
 }
 
 bool troubled(const std::string& comment) {
-  static const char* kPatterns[] = {"*rowded*", "*bmpd*",  "*ump*",  "*rwdd*", "*mpeded*",
+  static const char* kPatterns[] = {"*rowded*", "*bmpd*",   "*ump*",  "*rwdd*",  "*mpeded*",
                                     "*inched*", "*locked*", "*lckd*", "*ollid*", "*coll*",
-                                    "Coll*",    "*Bump*",  "*Bmpd*", "*rowd*", "*rbl*"};
+                                    "Coll*",    "*Bump*",   "*Bmpd*", "*rowd*",  "*rbl*"};
   for (const char* p : kPatterns) {
     if (like(comment, p)) return true;
   }
@@ -219,7 +219,8 @@ TEST_P(Racing, GradesMoveWithResults) {
         outOfMoney = 0;
       } else if (grade != Grade::Maiden && ++outOfMoney == 3) {
         outOfMoney = 0;
-        const Grade want = grade == Grade::D ? Grade::D : static_cast<Grade>(static_cast<int>(grade) - 1);
+        const Grade want =
+            grade == Grade::D ? Grade::D : static_cast<Grade>(static_cast<int>(grade) - 1);
         EXPECT_EQ(next, want) << "dog " << dog;
         ++downs;
       }
@@ -237,10 +238,10 @@ INSTANTIATE_TEST_SUITE_P(Tracks, Racing,
 
 TEST(RosterNames, FitEveryPage) {
   // Texts that the pages use as markers or separators never appear inside a name.
-  const char* kForbidden[] = {"~",       "_",          "$",         "<",      ",",
-                              "/",       "-",          ":",         " x ",    "DERBY LANE",
-                              "Phoenix", "Palm Beach", "RACE ",     "GRADE",  "Grade",
-                              "Kennel:", "This data",  "Gulf Greyhound Park"};
+  const char* kForbidden[] = {
+      "~",     "_",     "$",     "<",          ",",         "/",
+      "-",     ":",     " x ",   "DERBY LANE", "Phoenix",   "Palm Beach",
+      "RACE ", "GRADE", "Grade", "Kennel:",    "This data", "Gulf Greyhound Park"};
   for (int track = 0; track < 4; ++track) {
     const Roster& roster = sharedSim().roster(track);
     const TrackProfile& t = trackProfile(track);

@@ -10,7 +10,9 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 
-std::string removeAll(std::string s, const std::string& what) { return replaceAll(s, what, ""); }
+std::string removeAll(std::string s, const std::string& what) {
+  return replaceAll(s, what, "");
+}
 
 // A position from one column: a digit, else the previous value.
 int position(const std::string& line, int col, int previous) {
@@ -61,10 +63,9 @@ struct Layout {
   int name[2], weight[2], post, first, stretch, finalTurn, finish, time[2], odds[2], comments;
 };
 
-constexpr Layout kLayouts[3] = {
-    {{1, 17}, {18, 21}, 22, 24, 26, 31, 36, {44, 48}, {50, 55}, 56},
-    {{1, 19}, {20, 25}, 26, 29, 32, 41, 50, {59, 63}, {64, 72}, 73},
-    {{1, 18}, {19, 21}, 23, 26, 29, 33, 38, {45, 49}, {51, 56}, 57}};
+constexpr Layout kLayouts[3] = {{{1, 17}, {18, 21}, 22, 24, 26, 31, 36, {44, 48}, {50, 55}, 56},
+                                {{1, 19}, {20, 25}, 26, 29, 32, 41, 50, {59, 63}, {64, 72}, 73},
+                                {{1, 18}, {19, 21}, 23, 26, 29, 33, 38, {45, 49}, {51, 56}, 57}};
 
 void saveDogHistory(int layout, bool schoolingLine, const std::vector<std::string>& lines,
                     ChartRace& race) {
@@ -84,7 +85,8 @@ void saveDogHistory(int layout, bool schoolingLine, const std::vector<std::strin
   ChartRunner prev;
   for (int i = 1; i <= n; ++i) {
     const std::string& l = lines[static_cast<std::size_t>(i)];
-    if (layout == 2 && (l.find("</pre>") != std::string::npos || l.find("<p>") != std::string::npos)) {
+    if (layout == 2 &&
+        (l.find("</pre>") != std::string::npos || l.find("<p>") != std::string::npos)) {
       continue;
     }
     ChartRunner r;
@@ -326,8 +328,9 @@ std::optional<double> readNumber(const std::string& piece) {
 }
 
 std::string monthNumber(const std::string& name) {
-  static const char* kLong[] = {"January", "February", "March",     "April",   "May",      "June",
-                                "July",    "August",   "September", "October", "November", "December"};
+  static const char* kLong[] = {"January",   "February", "March",    "April",
+                                "May",       "June",     "July",     "August",
+                                "September", "October",  "November", "December"};
   static const char* kShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   for (int m = 0; m < 12; ++m) {
@@ -390,9 +393,10 @@ std::vector<ChartRace> readResults(int track, Date calendar, Card card, const st
       race.timeOfDay = words.at(4);
       race.raceNumber = static_cast<int>(
           readNumber(trim(dl ? cols(head, 59, 60) : cols(head, 52, 53))).value_or(-1));
-      race.length = readNumber(trim(removeAll(removeAll(dl ? cols(head, 74, 81) : cols(head, 67, 71),
-                                                         "("), ")")))
-                        .value_or(0);
+      race.length =
+          readNumber(
+              trim(removeAll(removeAll(dl ? cols(head, 74, 81) : cols(head, 67, 71), "("), ")")))
+              .value_or(0);
       std::string grade = dl ? cols(head, 71, 73) : trim(cols(head, 63, 65));
       grade = removeAll(removeAll(grade, "T"), "(");
       if (!dl && grade == "Sc") grade = "Scl";
@@ -408,9 +412,8 @@ std::vector<ChartRace> readResults(int track, Date calendar, Card card, const st
       if (grade.size() == 2) grade = removeAll(grade, "T");
       race.grade = grade;
       const std::size_t colon = block.find(':');
-      race.length = colon == std::string::npos
-                        ? 0
-                        : readNumber(trim(block.substr(colon + 1, 6))).value_or(0);
+      race.length =
+          colon == std::string::npos ? 0 : readNumber(trim(block.substr(colon + 1, 6))).value_or(0);
       race.date = trim(chartDate.substr(0, 10));
       race.timeOfDay = timeOfDay;
       race.raceNumber = static_cast<int>(i);
@@ -455,7 +458,7 @@ std::vector<EntryRace> readEntries(int track, Date calendar, const std::string& 
   }
   std::vector<std::string> blocks = split(replaceAll(text, marker, "~"), "~");
   if (layout == 'C') {
-    blocks.pop_back();                       // the text after the last marker
+    blocks.pop_back();                             // the text after the last marker
     blocks.insert(blocks.begin(), std::string());  // race i is the text before the i-th marker
   }
   std::vector<EntryRace> races;

@@ -20,8 +20,12 @@ inline std::string withoutApostrophes(std::string s) {
   return s;
 }
 
-inline double dollars(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
+inline double dollars(std::int64_t cents) {
+  return static_cast<double>(cents) / 100.0;
+}
 
-inline Date mdy(int m, int d, int y) { return Date::fromYmd(y, m, d); }
+inline Date mdy(int m, int d, int y) {
+  return Date::fromYmd(y, m, d);
+}
 
 }  // namespace korvane::tracksim::test

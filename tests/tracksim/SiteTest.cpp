@@ -17,7 +17,8 @@ TEST(SiteAddresses, BuiltAsTheProgramBuildsThem) {
   };
   const Date mar5 = mdy(3, 5, 2008);
   const Row rows[] = {
-      {SitePaths::results(1, mar5, Card::Evening), "/trackdata/Palm Beach-mar05-Wednesday-Evening-Charts.html"},
+      {SitePaths::results(1, mar5, Card::Evening),
+       "/trackdata/Palm Beach-mar05-Wednesday-Evening-Charts.html"},
       {SitePaths::results(0, mar5, Card::Afternoon), "/EntriesResult/SP03-05-2008ARes.htm"},
       {SitePaths::results(0, mar5, Card::Afternoon, true), "/EntriesResult/SP03-05-2008aRES.htm"},
       {SitePaths::results(0, mar5, Card::Evening, true), "/EntriesResult/SP03-05-2008eRES.htm"},
@@ -25,14 +26,19 @@ TEST(SiteAddresses, BuiltAsTheProgramBuildsThem) {
       {SitePaths::results(3, mar5, Card::Schooling), "/greyhounds/results/mar08/ggsr0305.txt"},
       {SitePaths::results(3, mar5, Card::Afternoon), "/greyhounds/results/mar08/ggmr0305.txt"},
       {SitePaths::results(2, mdy(3, 6, 2008), Card::Evening), "/text/PH03-06-2008ERes.htm"},
-      {SitePaths::results(2, mdy(3, 7, 2008), Card::Evening), "/text/PHOENIX-mar07-Friday-Evening-Charts.htm"},
+      {SitePaths::results(2, mdy(3, 7, 2008), Card::Evening),
+       "/text/PHOENIX-mar07-Friday-Evening-Charts.htm"},
       {SitePaths::entries(0, mar5, Card::Evening), "/EntriesResult/SP03-05-2008eENT.htm"},
-      {SitePaths::entries(1, mar5, Card::Afternoon), "/trackdata/Palm Beach-mar05-Wednesday-Afternoon-Program.html"},
+      {SitePaths::entries(1, mar5, Card::Afternoon),
+       "/trackdata/Palm Beach-mar05-Wednesday-Afternoon-Program.html"},
       {SitePaths::entries(2, mdy(3, 9, 2008), Card::Afternoon), "/text/03-09-2008PHaENT.htm"},
-      {SitePaths::entries(2, mdy(3, 10, 2008), Card::Evening), "/text/PHOENIX-mar10-Monday-Evening-Program.htm"},
-      {SitePaths::entries(2, mdy(4, 5, 2008), Card::Evening), "/text/PHOENIX-apr5-Saturday-Evening-Program.htm"},
+      {SitePaths::entries(2, mdy(3, 10, 2008), Card::Evening),
+       "/text/PHOENIX-mar10-Monday-Evening-Program.htm"},
+      {SitePaths::entries(2, mdy(4, 5, 2008), Card::Evening),
+       "/text/PHOENIX-apr5-Saturday-Evening-Program.htm"},
       {SitePaths::entries(3, mar5, Card::Evening), "/greyhounds/programs/mar08/ggep0305.txt"},
-      {SitePaths::entries(3, mdy(12, 12, 2008), Card::Afternoon), "/greyhounds/programs/dec08/ggmp1212.txt"},
+      {SitePaths::entries(3, mdy(12, 12, 2008), Card::Afternoon),
+       "/greyhounds/programs/dec08/ggmp1212.txt"},
   };
   for (const Row& r : rows) EXPECT_EQ(r.got, r.want);
 }
@@ -61,13 +67,13 @@ TEST(SiteAddresses, ReadBackToWhatTheyName) {
 }
 
 TEST(SiteAddresses, RejectsWhatNoTrackPublishes) {
-  for (const char* path : {"/", "/EntriesResult/SP03-05-2008XRes.htm", "/EntriesResult/SP13-05-2008ERes.htm",
-                           "/text/PHOENIX-mar5-Wednesday-Evening-Charts.htm",
-                           "/text/PHOENIX-mar05-Wednesday-Evening-Program.htm",
-                           "/trackdata/Palm Beach-mar05-Wednesday-Schooling-Program.html",
-                           "/greyhounds/results/apr08/gger0305.txt",
-                           "/greyhounds/programs/mar08/ggsp0305.txt",
-                           "/text/03-05-2008PHsENT.htm", "/trackdata/Palm Beach-mar05-Wednesday-Evening-"}) {
+  for (const char* path :
+       {"/", "/EntriesResult/SP03-05-2008XRes.htm", "/EntriesResult/SP13-05-2008ERes.htm",
+        "/text/PHOENIX-mar5-Wednesday-Evening-Charts.htm",
+        "/text/PHOENIX-mar05-Wednesday-Evening-Program.htm",
+        "/trackdata/Palm Beach-mar05-Wednesday-Schooling-Program.html",
+        "/greyhounds/results/apr08/gger0305.txt", "/greyhounds/programs/mar08/ggsp0305.txt",
+        "/text/03-05-2008PHsENT.htm", "/trackdata/Palm Beach-mar05-Wednesday-Evening-"}) {
     EXPECT_FALSE(SitePaths::parse(path)) << path;
   }
 }
@@ -125,8 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
         Existence{"/EntriesResult/SP03-05-2008eENT.htm", mdy(3, 6, 2008), 404},
         Existence{"/EntriesResult/SP03-05-2008eENT.htm", mdy(2, 15, 2008), 404},
         // Palm Beach is asked for with the blank encoded or not.
-        Existence{"/trackdata/Palm%20Beach-mar05-Wednesday-Evening-Charts.html", mdy(3, 6, 2008), 200},
-        Existence{"/trackdata/Palm Beach-mar05-Wednesday-Evening-Charts.html", mdy(3, 6, 2008), 200},
+        Existence{"/trackdata/Palm%20Beach-mar05-Wednesday-Evening-Charts.html", mdy(3, 6, 2008),
+                  200},
+        Existence{"/trackdata/Palm Beach-mar05-Wednesday-Evening-Charts.html", mdy(3, 6, 2008),
+                  200},
         // Phoenix changes its chart addresses on 3/7/2008 and its program addresses on 3/10/2008.
         Existence{"/text/PH03-06-2008ERes.htm", mdy(3, 20, 2008), 200},
         Existence{"/text/PH03-07-2008ERes.htm", mdy(3, 20, 2008), 404},
@@ -158,8 +166,11 @@ TEST(Site, DarkDaysAnswerNotFound) {
     }
     if ((t.schoolingDays >> d.weekday() & 1) && !s.held[2] && s.held[1]) {
       if (noSchooling++ == 0) {
-        EXPECT_EQ(sharedSim().page(SitePaths::results(0, d, Card::Schooling), mdy(1, 1, 2009)).status, 404);
-        EXPECT_EQ(sharedSim().page(SitePaths::results(0, d, Card::Evening), mdy(1, 1, 2009)).status, 200);
+        EXPECT_EQ(
+            sharedSim().page(SitePaths::results(0, d, Card::Schooling), mdy(1, 1, 2009)).status,
+            404);
+        EXPECT_EQ(sharedSim().page(SitePaths::results(0, d, Card::Evening), mdy(1, 1, 2009)).status,
+                  200);
       }
     }
   }
@@ -184,7 +195,9 @@ TEST(Site, SameRequestGivesTheSameBytes) {
                                "/text/PHOENIX-mar11-Tuesday-Evening-Charts.htm"};
   const Date today = mdy(11, 20, 2026);
   const Date past = mdy(7, 1, 2008);
-  const auto todayFor = [&](const std::string& p) { return p.find("2026") != std::string::npos ? today : past; };
+  const auto todayFor = [&](const std::string& p) {
+    return p.find("2026") != std::string::npos ? today : past;
+  };
   const TrackSim first(7);
   std::vector<std::string> bodies;
   for (const std::string& p : paths) bodies.push_back(first.page(p, todayFor(p)).body);

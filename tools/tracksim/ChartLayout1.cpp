@@ -10,7 +10,9 @@ namespace {
 
 constexpr const char* kNl = PrintFormat::kNewline;
 
-bool isDerbyLane(const CardView& view) { return view.track().index == 0; }
+bool isDerbyLane(const CardView& view) {
+  return view.track().index == 0;
+}
 
 // "Wednesday Mar 05 2008 Evening": words split at single blanks, the month by name and the
 // day with two digits, as the program rebuilds the stored date from them.

@@ -10,7 +10,9 @@ namespace {
 
 constexpr const char* kNl = PrintFormat::kNewline;
 
-bool isPalmBeach(const CardView& view) { return view.track().index == 1; }
+bool isPalmBeach(const CardView& view) {
+  return view.track().index == 1;
+}
 
 void payoffLines(const CardView& view, const Race& race, std::string& out) {
   const Payoffs& p = race.payoffs;
@@ -40,13 +42,12 @@ void payoffLines(const CardView& view, const Race& race, std::string& out) {
     std::string combo;
     std::int64_t cents;
   };
-  const Exotic exotics[4] = {
-      {"QU", PrintFormat::combination(race, 2, true), p.quiniela},
-      {pb ? "PF" : "EX", PrintFormat::combination(race, 2), p.perfecta},
-      {pb ? "TF" : "TR", PrintFormat::combination(race, 3), p.trifecta},
-      // Phoenix sells a ten-cent superfecta and prints its price as "TE".
-      {p.superfectaTicketCents == 10 ? "TE" : "SU", PrintFormat::combination(race, 4),
-       p.superfecta}};
+  const Exotic exotics[4] = {{"QU", PrintFormat::combination(race, 2, true), p.quiniela},
+                             {pb ? "PF" : "EX", PrintFormat::combination(race, 2), p.perfecta},
+                             {pb ? "TF" : "TR", PrintFormat::combination(race, 3), p.trifecta},
+                             // Phoenix sells a ten-cent superfecta and prints its price as "TE".
+                             {p.superfectaTicketCents == 10 ? "TE" : "SU",
+                              PrintFormat::combination(race, 4), p.superfecta}};
   for (const Exotic& e : exotics) {
     if (e.cents <= 0) continue;
     TextLine line;
@@ -113,8 +114,8 @@ std::string ChartLayout2::render(const CardView& view) {
   add("Greyhound           Wt   PP Off 1/8       Str      Fin      Time      Odds  Comments");
   add("</pre>");
   // Palm Beach added a note under its schooling races in August 2007.
-  const bool schoolingNote = view.card() == Card::Schooling &&
-                             !(view.date() < palmBeachSchoolingLineSwitch());
+  const bool schoolingNote =
+      view.card() == Card::Schooling && !(view.date() < palmBeachSchoolingLineSwitch());
   for (const Race& race : view.races()) {
     add("<p>");
     add("<pre>");

@@ -23,7 +23,9 @@ const char* performance(Card card) {
   return "Schooling Races";
 }
 
-std::string dollars(std::int64_t cents) { return "$" + PrintFormat::money(cents, true); }
+std::string dollars(std::int64_t cents) {
+  return "$" + PrintFormat::money(cents, true);
+}
 
 void payoffLines(const CardView& view, const Race& race, std::string& out) {
   const Payoffs& p = race.payoffs;

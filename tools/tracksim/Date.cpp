@@ -33,11 +33,15 @@ Ymd civilFromDays(int z) {
   return {yoe + era * 400 + (m <= 2 ? 1 : 0), m, d};
 }
 
-bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool leap(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 }  // namespace
 
-Date Date::fromYmd(int year, int month, int day) { return Date(daysFromCivil(year, month, day)); }
+Date Date::fromYmd(int year, int month, int day) {
+  return Date(daysFromCivil(year, month, day));
+}
 
 bool Date::isValid(int year, int month, int day) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -70,11 +74,19 @@ Date Date::today() {
   return fromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
-int Date::year() const { return civilFromDays(days_).y; }
-int Date::month() const { return civilFromDays(days_).m; }
-int Date::day() const { return civilFromDays(days_).d; }
+int Date::year() const {
+  return civilFromDays(days_).y;
+}
+int Date::month() const {
+  return civilFromDays(days_).m;
+}
+int Date::day() const {
+  return civilFromDays(days_).d;
+}
 
-int Date::dayOfYear() const { return days_ - daysFromCivil(year(), 1, 1); }
+int Date::dayOfYear() const {
+  return days_ - daysFromCivil(year(), 1, 1);
+}
 
 int Date::weekday() const {
   // 1/1/1970 was a Thursday.
@@ -99,8 +111,9 @@ const char* weekdayName(int weekday) {
 }
 
 const char* monthName(int month) {
-  static const char* kNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                 "July",    "August",   "September", "October", "November", "December"};
+  static const char* kNames[] = {"January",   "February", "March",    "April",
+                                 "May",       "June",     "July",     "August",
+                                 "September", "October",  "November", "December"};
   return kNames[(month - 1) % 12];
 }
 
@@ -116,6 +129,8 @@ const char* monthLower(int month) {
   return kNames[(month - 1) % 12];
 }
 
-std::string twoDigits(int n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
+std::string twoDigits(int n) {
+  return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+}
 
 }  // namespace korvane::tracksim

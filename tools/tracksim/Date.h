@@ -42,10 +42,10 @@ class Date {
   int days_ = 0;
 };
 
-const char* weekdayName(int weekday);   // "Sunday"
-const char* monthName(int month);       // "March"
-const char* monthShort(int month);      // "Mar"
-const char* monthLower(int month);      // "mar"
-std::string twoDigits(int n);           // 5 -> "05"
+const char* weekdayName(int weekday);  // "Sunday"
+const char* monthName(int month);      // "March"
+const char* monthShort(int month);     // "Mar"
+const char* monthLower(int month);     // "mar"
+std::string twoDigits(int n);          // 5 -> "05"
 
 }  // namespace korvane::tracksim

@@ -20,10 +20,10 @@ struct Dog {
   Date careerStart;  // may school from this date
   Date retired;      // races only before this date
 
-  float speed = 0;    // seconds off the track's par; negative is faster
-  float stamina = 0;  // extra seconds over the long course
-  float early = 0;    // break and early pace, standard units
-  float late = 0;     // finishing kick, standard units
+  float speed = 0;       // seconds off the track's par; negative is faster
+  float stamina = 0;     // extra seconds over the long course
+  float early = 0;       // break and early pace, standard units
+  float late = 0;        // finishing kick, standard units
   std::int8_t path = 0;  // -1 rail runner, 0 midtrack, +1 wide runner
   float trouble = 0;     // how readily it meets trouble
   float weight = 0;      // racing weight in pounds

@@ -16,17 +16,19 @@ std::string padded(const std::string& text, std::size_t width) {
 
 }  // namespace
 
-std::string EntriesLayoutB::marker(int track) { return track == 1 ? "Palm Beach" : "Phoenix - "; }
+std::string EntriesLayoutB::marker(int track) {
+  return track == 1 ? "Palm Beach" : "Phoenix - ";
+}
 
 std::string EntriesLayoutB::raceHeading(const CardView& view, const Race& race) {
   // The program reads 37 characters from the third character after "Palm Beach" (the first
   // after "Phoenix - ") as the race's information, whose last three characters must be the
   // distance. Blanks before the text fill the window; the browser does not show them.
   const TrackProfile& t = view.track();
-  const std::string info = "Race " + std::to_string(race.number) +
-                           ", Grade: " + gradePrinted(race.grade, race.longRace, t.maidenIsJ) +
-                           ", Distance: " +
-                           std::to_string(race.longRace ? t.longYards : t.shortYards);
+  const std::string info =
+      "Race " + std::to_string(race.number) +
+      ", Grade: " + gradePrinted(race.grade, race.longRace, t.maidenIsJ) +
+      ", Distance: " + std::to_string(race.longRace ? t.longYards : t.shortYards);
   const bool pb = t.index == 1;
   const std::string lead = pb ? " -" : "";
   return lead + std::string(37 - info.size(), ' ') + info + " Yards</B><br>";

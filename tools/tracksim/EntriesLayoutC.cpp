@@ -11,7 +11,9 @@ namespace {
 
 constexpr const char* kNl = PrintFormat::kNewline;
 
-const char* performance(Card card) { return card == Card::Afternoon ? "Matinee" : "Evening"; }
+const char* performance(Card card) {
+  return card == Card::Afternoon ? "Matinee" : "Evening";
+}
 
 }  // namespace
 
@@ -59,11 +61,10 @@ std::string EntriesLayoutC::detailsLine(const CardView& view, const Runner& r) {
   const Roster& roster = view.roster();
   const Dog& dog = roster.dog(r.dog);
   std::string date = std::string(monthShort(dog.whelped.month())) + " " +
-                     std::to_string(dog.whelped.day()) + ", " +
-                     std::to_string(dog.whelped.year());
+                     std::to_string(dog.whelped.day()) + ", " + std::to_string(dog.whelped.year());
   if (date.size() < 12) date += ' ';
-  return std::string(7, ' ') + NameGenerator::colorName(dog.color) + " " + dog.sex + "., " +
-         date + " " + roster.sire(dog.sire) + " - " + roster.dam(dog.dam);
+  return std::string(7, ' ') + NameGenerator::colorName(dog.color) + " " + dog.sex + "., " + date +
+         " " + roster.sire(dog.sire) + " - " + roster.dam(dog.dam);
 }
 
 std::string EntriesLayoutC::render(const CardView& view) {

@@ -13,8 +13,7 @@ namespace korvane::tracksim {
 class EntriesLayoutC {
  public:
   static std::string render(const CardView& view);
-  static constexpr const char* kRaceEnd =
-      "This data may be subject to revision prior to post time";
+  static constexpr const char* kRaceEnd = "This data may be subject to revision prior to post time";
   static std::string headingLine(const CardView& view, const Race& race);
   static std::string conditionsLine(const CardView& view, const Race& race);
   static std::string kennelLine(const CardView& view, const Runner& runner);

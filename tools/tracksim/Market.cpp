@@ -58,10 +58,10 @@ std::vector<double> shares(const std::vector<double>& chance, double per, double
   return s;
 }
 
-constexpr std::array kMorningLine = {"4-5",  "1-1",  "6-5",  "7-5", "3-2", "8-5", "9-5",
-                                     "2-1",  "5-2",  "3-1",  "7-2", "4-1", "9-2", "5-1",
-                                     "6-1",  "8-1",  "10-1", "12-1", "15-1", "20-1"};
-constexpr std::array kMorningLineOdds = {0.8, 1.0, 1.2, 1.4, 1.5, 1.6, 1.8, 2.0, 2.5, 3.0,
+constexpr std::array kMorningLine = {"4-5", "1-1", "6-5",  "7-5",  "3-2",  "8-5", "9-5",
+                                     "2-1", "5-2", "3-1",  "7-2",  "4-1",  "9-2", "5-1",
+                                     "6-1", "8-1", "10-1", "12-1", "15-1", "20-1"};
+constexpr std::array kMorningLineOdds = {0.8, 1.0, 1.2, 1.4, 1.5, 1.6, 1.8,  2.0,  2.5,  3.0,
                                          3.5, 4.0, 4.5, 5.0, 6.0, 8.0, 10.0, 12.0, 15.0, 20.0};
 
 }  // namespace
@@ -102,8 +102,8 @@ std::int64_t Market::price(double netPool, double onWinner, int ticketCents) {
 }
 
 void Market::settle(const Conditions& c, const std::vector<Runner*>& starters,
-                    const std::vector<double>& insider, const std::vector<double>& form,
-                    Rng& rng, Payoffs& out) {
+                    const std::vector<double>& insider, const std::vector<double>& form, Rng& rng,
+                    Payoffs& out) {
   const int n = static_cast<int>(starters.size());
   std::vector<double> crowd(n);
   for (int i = 0; i < n; ++i) {
@@ -167,8 +167,8 @@ void Market::settle(const Conditions& c, const std::vector<Runner*>& starters,
   if (place[1] >= 0) {
     out.quinielaPool = c.winPool * 0.40;
     out.perfectaPool = c.winPool * 0.85;
-    const double quin = orderChance(flat, {place[0], place[1]}) +
-                        orderChance(flat, {place[1], place[0]});
+    const double quin =
+        orderChance(flat, {place[0], place[1]}) + orderChance(flat, {place[1], place[0]});
     out.quiniela = price(out.quinielaPool * net, out.quinielaPool * quin, 200);
     out.perfecta = price(out.perfectaPool * net,
                          out.perfectaPool * orderChance(flat, {place[0], place[1]}), 200);
@@ -176,16 +176,15 @@ void Market::settle(const Conditions& c, const std::vector<Runner*>& starters,
   if (place[2] >= 0) {
     out.trifectaPool = c.winPool * 1.25;
     out.trifecta = price(out.trifectaPool * net,
-                         out.trifectaPool * orderChance(flat, {place[0], place[1], place[2]}),
-                         200);
+                         out.trifectaPool * orderChance(flat, {place[0], place[1], place[2]}), 200);
   }
   if (place[3] >= 0) {
     out.superfectaPool = c.winPool * 0.50;
     out.superfectaTicketCents = c.superfectaTicketCents;
-    out.superfecta = price(
-        out.superfectaPool * net,
-        out.superfectaPool * orderChance(flat, {place[0], place[1], place[2], place[3]}),
-        c.superfectaTicketCents);
+    out.superfecta =
+        price(out.superfectaPool * net,
+              out.superfectaPool * orderChance(flat, {place[0], place[1], place[2], place[3]}),
+              c.superfectaTicketCents);
   }
 }
 

@@ -23,8 +23,8 @@ class Market {
   // Sets oddsTenths and favourite of each starter and fills the prices of the result (the
   // starters' finish positions must be set). `insider` and `form` are expected times in seconds.
   static void settle(const Conditions& conditions, const std::vector<Runner*>& starters,
-                     const std::vector<double>& insider, const std::vector<double>& form,
-                     Rng& rng, Payoffs& payoffs);
+                     const std::vector<double>& insider, const std::vector<double>& form, Rng& rng,
+                     Payoffs& payoffs);
 
   // Win chances the crowd gives dogs whose expected times are `times`.
   static std::vector<double> beliefs(const std::vector<double>& times, double spread);

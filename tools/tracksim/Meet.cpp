@@ -137,8 +137,8 @@ void Meet::gradeAtOpening(Date opening, std::uint32_t lastDog) {
     st.form[0] = static_cast<float>(shortTime + rng.normal(0.0, 0.10));
     st.formRuns[0] = 2;
     if (dog.stayer) {
-      st.form[1] = static_cast<float>(
-          RaceSimulator::expectedTime(dog, track, opening, true, 4) + rng.normal(0.0, 0.12));
+      st.form[1] = static_cast<float>(RaceSimulator::expectedTime(dog, track, opening, true, 4) +
+                                      rng.normal(0.0, 0.12));
       st.formRuns[1] = 2;
     }
     graded.emplace_back(shortTime + rng.normal(0.0, 0.08), id);
@@ -148,8 +148,8 @@ void Meet::gradeAtOpening(Date opening, std::uint32_t lastDog) {
     double upTo;
     Grade grade;
   };
-  static const Band kWithAA[] = {{0.08, Grade::AA}, {0.22, Grade::A}, {0.44, Grade::B},
-                                 {0.70, Grade::C},  {1.01, Grade::D}};
+  static const Band kWithAA[] = {
+      {0.08, Grade::AA}, {0.22, Grade::A}, {0.44, Grade::B}, {0.70, Grade::C}, {1.01, Grade::D}};
   static const Band kPlain[] = {
       {0.19, Grade::A}, {0.42, Grade::B}, {0.69, Grade::C}, {1.01, Grade::D}, {1.01, Grade::D}};
   const Band* bands = track.hasAA ? kWithAA : kPlain;
@@ -320,8 +320,8 @@ void Meet::runRace(Date day, Card card, int number, const Planned& plan) {
     Runner r;
     r.dog = dogs[static_cast<std::size_t>(i)];
     r.post = static_cast<std::uint8_t>(i + 1);
-    r.weightHalves = static_cast<std::uint8_t>(
-        std::lround(roster_->dog(r.dog).weight * 2.0) + rng.range(-2, 2));
+    r.weightHalves =
+        static_cast<std::uint8_t>(std::lround(roster_->dog(r.dog).weight * 2.0) + rng.range(-2, 2));
     formTimes[static_cast<std::size_t>(i)] = formTime(r.dog, race.longRace, r.post);
     race.runners.push_back(r);
   }
@@ -401,7 +401,8 @@ void Meet::index() {
 
 std::span<const Race> Meet::card(Date date, Card card) const {
   if (date.year() != year_) return {};
-  const Slot& slot = slots_[static_cast<std::size_t>(first_.daysUntil(date))][static_cast<int>(card)];
+  const Slot& slot =
+      slots_[static_cast<std::size_t>(first_.daysUntil(date))][static_cast<int>(card)];
   return {races_.data() + slot.begin, static_cast<std::size_t>(slot.count)};
 }
 

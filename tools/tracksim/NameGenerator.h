@@ -16,8 +16,8 @@ class NameGenerator {
   static std::string dogName(Rng& rng, const std::string& prefix, int maxLength);
   // A name of exactly `length` characters, or an empty text when none was found quickly.
   static std::string dogNameOfLength(Rng& rng, const std::string& prefix, int length);
-  static std::string sireName(Rng& rng);  // up to 16 characters
-  static std::string damName(Rng& rng);   // up to 16 characters
+  static std::string sireName(Rng& rng);    // up to 16 characters
+  static std::string damName(Rng& rng);     // up to 16 characters
   static std::string kennelName(Rng& rng);  // up to 23 characters
   static std::string trainerName(Rng& rng);
 

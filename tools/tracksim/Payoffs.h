@@ -23,9 +23,7 @@ struct Payoffs {
   double quinielaPool = 0, perfectaPool = 0, trifectaPool = 0, superfectaPool = 0;
 
   // The superfecta price brought to a $2 ticket, as the program stores it.
-  std::int64_t superfectaPerTwoDollars() const {
-    return superfecta * 200 / superfectaTicketCents;
-  }
+  std::int64_t superfectaPerTwoDollars() const { return superfecta * 200 / superfectaTicketCents; }
 };
 
 }  // namespace korvane::tracksim

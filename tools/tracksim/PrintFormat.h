@@ -19,10 +19,10 @@ class PrintFormat {
   // Lengths as charts print them: "ns", "hd", "nk", "½", "1¾", "12". At most `width`
   // characters: wide margins lose their fraction.
   static std::string lengths(float margin, int width);
-  static std::string weight(int halves);  // "71", "71½"
-  static std::string odds(const Runner& runner);  // "4.20", "*1.20", "" without betting
+  static std::string weight(int halves);              // "71", "71½"
+  static std::string odds(const Runner& runner);      // "4.20", "*1.20", "" without betting
   static std::string oddsPlain(std::int32_t tenths);  // "4.20"
-  static std::string time(std::int32_t cs);  // "30.51"
+  static std::string time(std::int32_t cs);           // "30.51"
   static std::string money(std::int64_t cents, bool thousands);  // "8.40", "1,234.60"
   // A dollar amount in at most `width` characters: "$1,234.60", else without "$", else without
   // the thousands separators.

@@ -16,8 +16,8 @@ struct TroubleCost {
   double lo, hi;
 };
 
-constexpr TroubleCost kCosts[] = {{0.10, 0.40}, {0.10, 0.45}, {0.08, 0.30}, {0.08, 0.35},
-                                  {0.05, 0.25}};
+constexpr TroubleCost kCosts[] = {
+    {0.10, 0.40}, {0.10, 0.45}, {0.08, 0.30}, {0.08, 0.35}, {0.05, 0.25}};
 
 // Share of a trouble's cost visible at each call (three calls, then the finish).
 double visibleShare(int point, int call) {
@@ -49,8 +49,8 @@ double RaceSimulator::expectedTime(const Dog& dog, const TrackProfile& track, Da
   } else if (age > 3.8) {
     ageCost = 0.10 * (age - 3.8);
   }
-  const double base = longRace ? track.longPar + 1.25 * dog.speed + dog.stamina
-                               : track.shortPar + dog.speed;
+  const double base =
+      longRace ? track.longPar + 1.25 * dog.speed + dog.stamina : track.shortPar + dog.speed;
   // Rail runners lose ground drawn wide, wide runners drawn inside.
   double pathCost;
   if (dog.path < 0) {
@@ -103,7 +103,8 @@ void RaceSimulator::run(const Roster& roster, Date date, bool longRace,
     int other = -1;
     for (int j = 0; j < n; ++j) {
       if (j == i || point[j] >= 0) continue;
-      if (other < 0 || std::abs(at[j][call] - at[i][call]) < std::abs(at[other][call] - at[i][call])) {
+      if (other < 0 ||
+          std::abs(at[j][call] - at[i][call]) < std::abs(at[other][call] - at[i][call])) {
         other = j;
       }
     }

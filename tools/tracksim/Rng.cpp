@@ -21,7 +21,9 @@ std::uint64_t Rng::hash(std::initializer_list<std::uint64_t> keys) {
   return h;
 }
 
-Rng Rng::keyed(std::initializer_list<std::uint64_t> keys) { return Rng(hash(keys)); }
+Rng Rng::keyed(std::initializer_list<std::uint64_t> keys) {
+  return Rng(hash(keys));
+}
 
 std::uint64_t Rng::next() {
   state_ += 0x9E3779B97F4A7C15ULL;
@@ -31,14 +33,18 @@ std::uint64_t Rng::next() {
   return z ^ (z >> 31);
 }
 
-double Rng::uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+double Rng::uniform() {
+  return static_cast<double>(next() >> 11) * 0x1.0p-53;
+}
 
 int Rng::below(int n) {
   if (n <= 1) return 0;
   return static_cast<int>((next() >> 32) * static_cast<std::uint64_t>(n) >> 32);
 }
 
-int Rng::range(int lo, int hi) { return lo + below(hi - lo + 1); }
+int Rng::range(int lo, int hi) {
+  return lo + below(hi - lo + 1);
+}
 
 double Rng::normal() {
   // Box-Muller; one value per call keeps every draw independent of earlier calls' parity.

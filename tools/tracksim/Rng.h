@@ -15,11 +15,11 @@ class Rng {
   static std::uint64_t hash(std::initializer_list<std::uint64_t> keys);
 
   std::uint64_t next();
-  double uniform();                 // [0, 1)
-  int below(int n);                 // 0 .. n-1
-  int range(int lo, int hi);        // lo .. hi inclusive
+  double uniform();           // [0, 1)
+  int below(int n);           // 0 .. n-1
+  int range(int lo, int hi);  // lo .. hi inclusive
   bool chance(double p) { return uniform() < p; }
-  double normal();                  // mean 0, sd 1
+  double normal();  // mean 0, sd 1
   double normal(double mean, double sd) { return mean + sd * normal(); }
 
  private:

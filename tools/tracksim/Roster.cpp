@@ -65,8 +65,8 @@ Roster::Roster(std::uint64_t seed, const TrackProfile& track) : track_(&track) {
                               rng.below(static_cast<int>(sires_.size())));  // popular studs
     std::uint32_t dam;
     if (!dams_.empty() && rng.chance(0.25)) {
-      dam = static_cast<std::uint32_t>(dams_.size() - 1 - static_cast<std::size_t>(rng.below(
-                                                              std::min<int>(40, dams_.size()))));
+      dam = static_cast<std::uint32_t>(
+          dams_.size() - 1 - static_cast<std::size_t>(rng.below(std::min<int>(40, dams_.size()))));
     } else {
       dam = static_cast<std::uint32_t>(dams_.size());
       dams_.push_back(NameGenerator::damName(rng));
@@ -85,8 +85,8 @@ Roster::Roster(std::uint64_t seed, const TrackProfile& track) : track_(&track) {
       d.sire = static_cast<std::uint16_t>(sire);
       d.dam = dam;
       // Most pups race for the breeder's kennel; some are sold on.
-      d.kennel = static_cast<std::uint16_t>(rng.chance(0.75) ? kennel
-                                                             : rng.below(track.kennelCount));
+      d.kennel =
+          static_cast<std::uint16_t>(rng.chance(0.75) ? kennel : rng.below(track.kennelCount));
       d.speed = static_cast<float>(kennels_[d.kennel].quality + 0.6 * sireQuality_[sire] +
                                    litterQuality + rng.normal(0.0, 0.24));
       d.stamina = static_cast<float>(rng.normal(0.08, 0.26) + 0.3 * litterQuality);
@@ -136,9 +136,8 @@ Roster::Roster(std::uint64_t seed, const TrackProfile& track) : track_(&track) {
 
 std::pair<std::uint32_t, std::uint32_t> Roster::candidates(Date from, Date to) const {
   const Date earliestStart = from.plusDays(-longestCareer_);
-  auto first = std::lower_bound(
-      dogs_.begin(), dogs_.end(), earliestStart,
-      [](const Dog& d, Date start) { return d.careerStart < start; });
+  auto first = std::lower_bound(dogs_.begin(), dogs_.end(), earliestStart,
+                                [](const Dog& d, Date start) { return d.careerStart < start; });
   auto last = std::upper_bound(dogs_.begin(), dogs_.end(), to,
                                [](Date end, const Dog& d) { return end < d.careerStart; });
   return {static_cast<std::uint32_t>(first - dogs_.begin()),

@@ -14,8 +14,8 @@ struct Runner {
   // Lengths at the calls and the finish: the leader's lead over the next dog, for the others the
   // distance behind the leader.
   float margins[4] = {0, 0, 0, 0};
-  std::int32_t timeCs = 0;        // finish time in hundredths of a second
-  std::int32_t oddsTenths = -1;   // final odds to one, in tenths; -1 without betting
+  std::int32_t timeCs = 0;       // finish time in hundredths of a second
+  std::int32_t oddsTenths = -1;  // final odds to one, in tenths; -1 without betting
   bool favourite = false;
   std::uint8_t morningLine = 0;   // index of the program's morning line odds
   std::uint8_t weightHalves = 0;  // racing weight in half pounds

@@ -295,8 +295,7 @@ std::string SitePaths::percentDecode(std::string_view path) {
   };
   std::string out;
   for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path[i] == '%' && i + 2 < path.size() && hex(path[i + 1]) >= 0 &&
-        hex(path[i + 2]) >= 0) {
+    if (path[i] == '%' && i + 2 < path.size() && hex(path[i + 1]) >= 0 && hex(path[i + 2]) >= 0) {
       out += static_cast<char>(hex(path[i + 1]) * 16 + hex(path[i + 2]));
       i += 2;
     } else {

@@ -15,7 +15,9 @@ SiteServer::SiteServer(const TrackSim& sim, std::optional<Date> today)
   });
 }
 
-SiteServer::~SiteServer() { stop(); }
+SiteServer::~SiteServer() {
+  stop();
+}
 
 bool SiteServer::bind(const std::string& host, int port) {
   if (port == 0) {
@@ -27,7 +29,9 @@ bool SiteServer::bind(const std::string& host, int port) {
   return true;
 }
 
-void SiteServer::run() { server_->listen_after_bind(); }
+void SiteServer::run() {
+  server_->listen_after_bind();
+}
 
 void SiteServer::start() {
   // The socket already listens after bind(), so clients may connect at once.

@@ -39,8 +39,7 @@ SiteWriter::Summary SiteWriter::write(const TrackSim& sim, int track, Date from,
         ++summary.pages;
       }
       if (truth) {
-        save(folder / "truth" / std::to_string(track) /
-                 (d.iso() + "-" + cardName(card) + ".json"),
+        save(folder / "truth" / std::to_string(track) / (d.iso() + "-" + cardName(card) + ".json"),
              *sim.truth(track, d, card));
         ++summary.truthFiles;
       }

@@ -18,19 +18,33 @@ const TrackProfile kProfiles[kTrackCount] = {
      days({0, 3, 6}), days({2, 5}), 24000, 12000, 0.18, 0.22, 17, 620, 0.010},
     {2, "Phoenix", 550, 685, 30.90, 39.30, 17, false, false, days({0, 1, 2, 4, 5, 6}),
      days({0, 2, 6}), days({3, 5}), 12000, 7000, 0.20, 0.25, 16, 600, 0.015},
-    {3, "Gulf Park", 550, 660, 31.05, 38.15, 18, true, true, days({2, 3, 4, 5, 6}),
-     days({0, 3, 6}), days({1, 4}), 9000, 5000, 0.19, 0.25, 15, 520, 0.014},
+    {3, "Gulf Park", 550, 660, 31.05, 38.15, 18, true, true, days({2, 3, 4, 5, 6}), days({0, 3, 6}),
+     days({1, 4}), 9000, 5000, 0.19, 0.25, 15, 520, 0.014},
 };
 
 }  // namespace
 
-const TrackProfile& trackProfile(int track) { return kProfiles[track]; }
+const TrackProfile& trackProfile(int track) {
+  return kProfiles[track];
+}
 
-Date phoenixChartSwitch() { return Date::fromYmd(2008, 3, 7); }
-Date phoenixProgramSwitch() { return Date::fromYmd(2008, 3, 10); }
-Date palmBeachSchoolingLineSwitch() { return Date::fromYmd(2007, 8, 8); }
-Date gulfDimeSuperfectaStart() { return Date::fromYmd(2008, 6, 1); }
-Date firstServedDate() { return Date::fromYmd(2006, 1, 1); }
-Date lastServedDate() { return Date::fromYmd(2028, 12, 31); }
+Date phoenixChartSwitch() {
+  return Date::fromYmd(2008, 3, 7);
+}
+Date phoenixProgramSwitch() {
+  return Date::fromYmd(2008, 3, 10);
+}
+Date palmBeachSchoolingLineSwitch() {
+  return Date::fromYmd(2007, 8, 8);
+}
+Date gulfDimeSuperfectaStart() {
+  return Date::fromYmd(2008, 6, 1);
+}
+Date firstServedDate() {
+  return Date::fromYmd(2006, 1, 1);
+}
+Date lastServedDate() {
+  return Date::fromYmd(2028, 12, 31);
+}
 
 }  // namespace korvane::tracksim

@@ -28,7 +28,7 @@ struct TrackProfile {
   double takeoutWps;
   double takeoutExotic;
   int kennelCount;
-  int activeDogs;  // dogs in the compound at any time
+  int activeDogs;   // dogs in the compound at any time
   double postBias;  // seconds per post slower than the rail (track shape)
 };
 

@@ -86,9 +86,9 @@ std::optional<std::string> TrackSim::truth(int track, Date date, Card card) cons
   const auto m = meet(track, date.year());
   const CardView view(*m, date, card);
   if (view.empty()) return std::nullopt;
-  return TruthJson::render(view, SitePaths::results(track, date, card),
-                           card == Card::Schooling ? std::string()
-                                                   : SitePaths::entries(track, date, card));
+  return TruthJson::render(
+      view, SitePaths::results(track, date, card),
+      card == Card::Schooling ? std::string() : SitePaths::entries(track, date, card));
 }
 
 Page TrackSim::notFound() {

@@ -13,27 +13,27 @@ constexpr int kPathWords = 8;
 
 constexpr std::array kPhrases = {
     // 0..: trouble, grouped by point (see kAlone)
-    "Bumped break", "Crwdd break", "Pinched at break", "Bmpd start",                   // 0-3
+    "Bumped break", "Crwdd break", "Pinched at break", "Bmpd start",                      // 0-3
     "Bumped 1st turn", "Crowded 1st turn", "Collided 1st turn", "Pinched back 1st turn",  // 4-7
-    "Crowded early", "Bmpd 1st turn", "Trbl 1st turn", "Impeded 1st turn",             // 8-11
-    "Blckd 1st turn",                                                                  // 12
-    "Blocked backstretch", "Crowded backstretch", "Bumped backstretch",                // 13-15
-    "Bumped far turn", "Collided far turn", "Blocked far turn", "Crowded far turn",    // 16-19
-    "Trbl far turn",                                                                   // 20
-    "Blocked stretch", "Bumped stretch", "Crowded stretch",                            // 21-23
+    "Crowded early", "Bmpd 1st turn", "Trbl 1st turn", "Impeded 1st turn",                // 8-11
+    "Blckd 1st turn",                                                                     // 12
+    "Blocked backstretch", "Crowded backstretch", "Bumped backstretch",                   // 13-15
+    "Bumped far turn", "Collided far turn", "Blocked far turn", "Crowded far turn",       // 16-19
+    "Trbl far turn",                                                                      // 20
+    "Blocked stretch", "Bumped stretch", "Crowded stretch",                               // 21-23
     // 24..: winners
-    "Led throughout", "Wire to wire", "Early speed drew off", "Early speed held",      // 24-27
-    "Broke on top held", "Took lead backstretch", "Took command far turn",            // 28-30
-    "Drew clear stretch", "Just up at wire", "Strong late rally", "Closed fast",       // 31-34
-    "Up in final strides", "Drew off",                                                 // 35-36
+    "Led throughout", "Wire to wire", "Early speed drew off", "Early speed held",  // 24-27
+    "Broke on top held", "Took lead backstretch", "Took command far turn",         // 28-30
+    "Drew clear stretch", "Just up at wire", "Strong late rally", "Closed fast",   // 31-34
+    "Up in final strides", "Drew off",                                             // 35-36
     // 37..: second and third
-    "Outfinished", "Weakened late", "Held well", "Caught late", "Gaining late",         // 37-41
-    "Closed well", "Rallied", "Up for place", "Up for show", "Good effort",            // 42-46
-    "Steady effort", "Even effort", "Held on", "Evenly",                               // 47-50
+    "Outfinished", "Weakened late", "Held well", "Caught late", "Gaining late",  // 37-41
+    "Closed well", "Rallied", "Up for place", "Up for show", "Good effort",      // 42-46
+    "Steady effort", "Even effort", "Held on", "Evenly",                         // 47-50
     // 51..: the rest
-    "Faded", "Tired late", "Gave way", "Weakened", "Stopped", "Mild gain",              // 51-56
-    "Some late gain", "Passed tired dogs", "Never a factor", "Showed little",          // 57-60
-    "No threat", "Lacked speed", "Outrun"};                                            // 61-63
+    "Faded", "Tired late", "Gave way", "Weakened", "Stopped", "Mild gain",     // 51-56
+    "Some late gain", "Passed tired dogs", "Never a factor", "Showed little",  // 57-60
+    "No threat", "Lacked speed", "Outrun"};                                    // 61-63
 
 constexpr int kFirstClean = 24;
 
@@ -41,11 +41,8 @@ constexpr std::array kPaths = {"", " inside", " midtrack", " wide", " rail"};
 
 // Trouble phrases that may strike one dog alone, by point. Collisions (6 and 17) always
 // involve two dogs and are given by collision().
-constexpr std::array<std::initializer_list<int>, 5> kAlone = {{{0, 1, 2, 3},
-                                                                {4, 5, 7, 8, 9, 10, 11, 12},
-                                                                {13, 14, 15},
-                                                                {16, 18, 19, 20},
-                                                                {21, 22, 23}}};
+constexpr std::array<std::initializer_list<int>, 5> kAlone = {
+    {{0, 1, 2, 3}, {4, 5, 7, 8, 9, 10, 11, 12}, {13, 14, 15}, {16, 18, 19, 20}, {21, 22, 23}}};
 
 std::uint16_t code(int phrase, int path = 0) {
   return static_cast<std::uint16_t>(phrase * kPathWords + path);
@@ -129,8 +126,12 @@ std::string TripComments::text(std::uint16_t c) {
   return s;
 }
 
-bool TripComments::isTrouble(std::uint16_t c) { return c / kPathWords < kFirstClean; }
+bool TripComments::isTrouble(std::uint16_t c) {
+  return c / kPathWords < kFirstClean;
+}
 
-int TripComments::codeLimit() { return static_cast<int>(kPhrases.size()) * kPathWords; }
+int TripComments::codeLimit() {
+  return static_cast<int>(kPhrases.size()) * kPathWords;
+}
 
 }  // namespace korvane::tracksim

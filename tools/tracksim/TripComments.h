@@ -16,10 +16,10 @@ class TripComments {
   enum Point : int { Break = 0, FirstTurn, Backstretch, FarTurn, Stretch };
 
   struct Trip {
-    int finish = 0;          // 1-based
+    int finish = 0;  // 1-based
     int calls[3] = {0, 0, 0};
-    float winMargin = 0;     // winner: lengths ahead of the second dog
-    int path = 0;            // -1 rail, 0 midtrack, +1 wide
+    float winMargin = 0;  // winner: lengths ahead of the second dog
+    int path = 0;         // -1 rail, 0 midtrack, +1 wide
   };
 
   static std::uint16_t trouble(Rng& rng, Point point);

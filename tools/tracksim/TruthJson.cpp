@@ -117,7 +117,8 @@ std::string TruthJson::render(const CardView& view, const std::string& resultsPa
       o += ", \"color\": " + quoted(NameGenerator::colorName(dog.color));
       o += ", \"sex\": " + quoted(std::string(1, dog.sex));
       o += ", \"whelped\": " + quoted(PrintFormat::whelped(dog.whelped));
-      o += ", \"sire\": " + quoted(roster.sire(dog.sire)) + ", \"dam\": " + quoted(roster.dam(dog.dam));
+      o += ", \"sire\": " + quoted(roster.sire(dog.sire)) +
+           ", \"dam\": " + quoted(roster.dam(dog.dam));
       o += "}";
     }
     o += "\n      ],\n";

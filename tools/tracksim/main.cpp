@@ -68,10 +68,10 @@ int main(int argc, char** argv) {
   app.add_option("--seed", seed, "seed of the simulated racing")->capture_default_str();
   app.add_option("--today", today, "the tracks' today, M/D/YYYY (default: the system date)");
   auto* write = app.add_option("--write", folder, "write the pages under DIR instead of serving");
-  auto* trackOption =
-      app.add_option("--track", track, "track to write: 0 Derby Lane, 1 Palm Beach, 2 Phoenix, "
-                                       "3 Gulf Park")
-          ->check(CLI::Range(0, 3));
+  auto* trackOption = app.add_option("--track", track,
+                                     "track to write: 0 Derby Lane, 1 Palm Beach, 2 Phoenix, "
+                                     "3 Gulf Park")
+                          ->check(CLI::Range(0, 3));
   auto* fromOption = app.add_option("--from", from, "first date to write, M/D/YYYY");
   auto* toOption = app.add_option("--to", to, "last date to write, M/D/YYYY");
   auto* truthFlag = app.add_flag("--truth", truth, "also write the model's record as JSON");
