@@ -63,6 +63,9 @@ struct OddsCase {
   std::string_view calendar;
   std::string_view printed;
   std::string_view stored;
+  friend std::ostream& operator<<(std::ostream& out, const OddsCase& c) {
+    return out << "track " << c.track << " " << c.calendar << " odds '" << c.printed << "'";
+  }
 };
 
 class ChartOddsTest : public TrackDbFixture, public ::testing::WithParamInterface<OddsCase> {};
@@ -109,6 +112,7 @@ struct EndCase {
   int track;
   std::vector<std::string> lines;
   int runners;
+  friend std::ostream& operator<<(std::ostream& out, const EndCase& c) { return out << c.what; }
 };
 
 class ChartRunnerEndTest : public TrackDbFixture, public ::testing::WithParamInterface<EndCase> {};
@@ -152,6 +156,7 @@ struct HeaderCase {
   std::string_view calendar;
   std::string header;
   std::string race;  // Date|TimeofDay|RaceNumber|Grade|Length|WinningTime
+  friend std::ostream& operator<<(std::ostream& out, const HeaderCase& c) { return out << c.what; }
 };
 
 class ChartHeaderTest : public TrackDbFixture, public ::testing::WithParamInterface<HeaderCase> {};
@@ -251,6 +256,9 @@ struct PedigreeCase {
   std::string line;
   std::string dog;      // Color|Sex|BirthDate|Sire|Dame|kennel name, when the line reads
   std::string failure;  // the box, when it does not
+  friend std::ostream& operator<<(std::ostream& out, const PedigreeCase& c) {
+    return out << c.what;
+  }
 };
 
 class WinningDogInfoTest : public TrackDbFixture,

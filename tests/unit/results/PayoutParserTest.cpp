@@ -46,6 +46,11 @@ struct LabelCase {
   std::string_view calendar;
   std::vector<std::pair<std::string_view, std::string_view>> bets;  // label, amount per line
   std::string stored;                                               // Quin|Perf|Tri|Super
+  friend std::ostream& operator<<(std::ostream& out, const LabelCase& c) {
+    out << "track " << c.track << " " << c.calendar;
+    for (const auto& [label, amount] : c.bets) out << " [" << label << " " << amount << "]";
+    return out;
+  }
 };
 
 class PayoutLayout1Test : public PayoutParserTest,
@@ -183,6 +188,10 @@ std::string layout3Line(std::string_view win, std::string_view place, std::strin
 struct SuperCase {
   std::vector<std::string> lines;  // from the fourth line after the payoff line
   std::string stored;              // Quin|Perf|Tri|Super
+  friend std::ostream& operator<<(std::ostream& out, const SuperCase& c) {
+    for (const std::string& line : c.lines) out << "[" << line << "]";
+    return out;
+  }
 };
 
 class PayoutLayout3Test : public PayoutParserTest,
