@@ -17,7 +17,7 @@ int numberFor(int sqliteCode) {
 
 void configure(sqlite3* db) {
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 2000);
+  sqlite3_busy_timeout(db, 5000);
   // WAL with NORMAL sync: a crash loses at most the last commits, never the file.
   sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;",
                nullptr, nullptr, nullptr);
@@ -44,6 +44,8 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& file) {
     sqlite3_close_v2(db);
     throw DbError(rc, msg);
   }
+  // Another connection may hold the file for a moment (a journal switch, a commit): wait for it.
+  sqlite3_busy_timeout(db, 5000);
   // Reading the schema proves the file is a database and is not locked.
   char* err = nullptr;
   const int check = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
