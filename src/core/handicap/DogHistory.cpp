@@ -29,15 +29,14 @@ std::string trimmed(std::string s) {
 }
 
 const std::string& historyQuery() {
-  // The trouble condition is evaluated by the database, exactly as the filter reads; the
-  // grade comes with each row instead of one lookup per row.
+  // The trouble condition is evaluated by the database, exactly as the filter reads. The grade
+  // is looked up only for the top-three finishes, the only rows the class factor scores.
   static const std::string sql = translateQuery(
-      "SELECT DogRaceHistory.RaceID, PostPosition, FirstTurnPosition, FinishPosition, "
-      "FinishTime, (" +
+      "SELECT h.RaceID, PostPosition, FirstTurnPosition, FinishPosition, FinishTime, (" +
       TroubleFilter() +
-      ") AS Clean, Races.RaceID AS Stored, Races.Grade FROM DogRaceHistory LEFT JOIN Races ON "
-      "Races.RaceID = DogRaceHistory.RaceID WHERE DogRaceHistory.RaceID < ? AND "
-      "DogRaceHistory.DogID = ? ORDER BY DogRaceHistory.RaceID DESC");
+      ") AS Clean, CASE WHEN FinishPosition <= 3 THEN (SELECT ifnull(Grade, '') FROM Races "
+      "WHERE Races.RaceID = h.RaceID) END AS Grade FROM DogRaceHistory h WHERE h.RaceID < ? AND "
+      "h.DogID = ? ORDER BY h.RaceID DESC");
   return sql;
 }
 
@@ -56,7 +55,10 @@ DogHistory DogHistory::Load(Database& db, std::int64_t dogID, std::int64_t maxRa
     row.FinishPosition = wholeValue(st.column(3));
     row.FinishTime = singleValue(st.column(4));
     row.clean = wholeValue(st.column(5)).value_or(0) != 0;
-    row.grade = isNull(st.column(6)) ? std::string("Scl") : trimmed(valueText(st.column(7)));
+    if (row.FinishPosition && *row.FinishPosition <= 3) {
+      const Value grade = st.column(6);
+      row.grade = isNull(grade) ? std::string("Scl") : trimmed(valueText(grade));
+    }
     history.rows.push_back(std::move(row));
   }
   st.reset();

@@ -19,7 +19,9 @@ struct DogHistory {
     std::optional<int> FinishPosition;
     std::optional<float> FinishTime;
     bool clean = false;  // passes TroubleFilter; a row without a comment never does
-    std::string grade;   // the race's grade, trimmed; "Scl" when the race is not stored
+    // The race's grade, trimmed, for a top-three finish (the only rows the class factor scores);
+    // "Scl" when the race is not stored. Empty for other finishes.
+    std::string grade;
   };
 
   std::vector<Row> rows;
