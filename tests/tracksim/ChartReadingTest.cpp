@@ -117,6 +117,7 @@ TEST_P(ChartReading, ReadsBackWhatWasRun) {
 // the present.
 INSTANTIATE_TEST_SUITE_P(Tracks, ChartReading,
                          ::testing::Values(Span{0, mdy(3, 1, 2008), mdy(3, 14, 2008)},
+                      Span{0, mdy(12, 26, 2007), mdy(1, 5, 2008)},  // a new meet
                                            Span{0, mdy(11, 20, 2026), mdy(11, 30, 2026)},
                                            Span{1, mdy(8, 1, 2007), mdy(8, 14, 2007)},
                                            Span{1, mdy(3, 1, 2008), mdy(3, 10, 2008)},
