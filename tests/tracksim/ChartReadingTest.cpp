@@ -115,17 +115,15 @@ TEST_P(ChartReading, ReadsBackWhatWasRun) {
 
 // Dates around the Phoenix change of 2008 and Palm Beach's schooling line of 2007, and around
 // the present.
-INSTANTIATE_TEST_SUITE_P(Tracks, ChartReading,
-                         ::testing::Values(Span{0, mdy(3, 1, 2008), mdy(3, 14, 2008)},
-                      Span{0, mdy(12, 26, 2007), mdy(1, 5, 2008)},  // a new meet
-                                           Span{0, mdy(11, 20, 2026), mdy(11, 30, 2026)},
-                                           Span{1, mdy(8, 1, 2007), mdy(8, 14, 2007)},
-                                           Span{1, mdy(3, 1, 2008), mdy(3, 10, 2008)},
-                                           Span{1, mdy(12, 1, 2026), mdy(12, 8, 2026)},
-                                           Span{2, mdy(3, 1, 2008), mdy(3, 16, 2008)},
-                                           Span{2, mdy(10, 1, 2026), mdy(10, 8, 2026)},
-                                           Span{3, mdy(5, 25, 2008), mdy(6, 8, 2008)},
-                                           Span{3, mdy(12, 1, 2026), mdy(12, 8, 2026)}));
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, ChartReading,
+    ::testing::Values(
+        Span{0, mdy(3, 1, 2008), mdy(3, 14, 2008)},
+        Span{0, mdy(12, 26, 2007), mdy(1, 5, 2008)},  // a new meet
+        Span{0, mdy(11, 20, 2026), mdy(11, 30, 2026)}, Span{1, mdy(8, 1, 2007), mdy(8, 14, 2007)},
+        Span{1, mdy(3, 1, 2008), mdy(3, 10, 2008)}, Span{1, mdy(12, 1, 2026), mdy(12, 8, 2026)},
+        Span{2, mdy(3, 1, 2008), mdy(3, 16, 2008)}, Span{2, mdy(10, 1, 2026), mdy(10, 8, 2026)},
+        Span{3, mdy(5, 25, 2008), mdy(6, 8, 2008)}, Span{3, mdy(12, 1, 2026), mdy(12, 8, 2026)}));
 
 }  // namespace
 }  // namespace korvane::tracksim::test

@@ -78,7 +78,8 @@ TEST_P(EntriesReading, NamesTheDogsThatRun) {
 
 INSTANTIATE_TEST_SUITE_P(Tracks, EntriesReading,
                          ::testing::Values(Span{0, mdy(3, 1, 2008), mdy(3, 14, 2008)},
-                      Span{3, mdy(12, 26, 2007), mdy(1, 5, 2008)},  // a new meet
+                                           Span{3, mdy(12, 26, 2007),
+                                                mdy(1, 5, 2008)},  // a new meet
                                            Span{0, mdy(12, 10, 2026), mdy(12, 20, 2026)},
                                            Span{1, mdy(3, 1, 2008), mdy(3, 10, 2008)},
                                            Span{1, mdy(12, 10, 2026), mdy(12, 20, 2026)},

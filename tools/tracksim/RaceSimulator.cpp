@@ -108,7 +108,8 @@ void RaceSimulator::run(const Roster& roster, Date date, bool longRace,
         other = j;
       }
     }
-    if (other < 0) return false;
+    // Only dogs running within about a length of each other collide.
+    if (other < 0 || std::abs(at[other][call] - at[i][call]) > 0.07) return false;
     const std::uint16_t code = TripComments::collision(p);
     strike(i, p, code);
     strike(other, p, code);
@@ -125,19 +126,25 @@ void RaceSimulator::run(const Roster& roster, Date date, bool longRace,
     const bool crossing = (dog.path < 0 && post >= 6) || (dog.path > 0 && post <= 2);
     const double turn = dog.trouble * (0.35 + 0.45 * close) * (firstRank[i] == 1 ? 0.2 : 1.0) *
                         (crossing ? 1.4 : 1.0);
+    // Later trouble needs company too: a dog clear of the others rarely meets any.
+    int company = 0;
+    for (int j = 0; j < n; ++j) {
+      if (j != i && std::abs(at[i][1] - at[j][1]) < 0.05) ++company;
+    }
+    const double later = company > 0 ? 1.3 : 0.25;
     if (rng.chance(dog.trouble * 0.15)) {
       strike(i, TripComments::Break, TripComments::trouble(rng, TripComments::Break));
     } else if (rng.chance(turn)) {
       if (!rng.chance(0.25) || !collide(i, TripComments::FirstTurn, 0)) {
         strike(i, TripComments::FirstTurn, TripComments::trouble(rng, TripComments::FirstTurn));
       }
-    } else if (rng.chance(dog.trouble * 0.25)) {
+    } else if (rng.chance(dog.trouble * 0.25 * later)) {
       strike(i, TripComments::Backstretch, TripComments::trouble(rng, TripComments::Backstretch));
-    } else if (rng.chance(dog.trouble * 0.30)) {
+    } else if (rng.chance(dog.trouble * 0.30 * later)) {
       if (!rng.chance(0.2) || !collide(i, TripComments::FarTurn, 1)) {
         strike(i, TripComments::FarTurn, TripComments::trouble(rng, TripComments::FarTurn));
       }
-    } else if (rng.chance(dog.trouble * 0.12)) {
+    } else if (rng.chance(dog.trouble * 0.12 * later)) {
       strike(i, TripComments::Stretch, TripComments::trouble(rng, TripComments::Stretch));
     }
   }
