@@ -41,6 +41,12 @@ struct FuzzTrackDb {
   }
 
  private:
+  ~FuzzTrackDb() {
+    db.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+
   FuzzTrackDb() {
     std::string pattern = (std::filesystem::temp_directory_path() / "korvane-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
@@ -54,12 +60,6 @@ struct FuzzTrackDb {
     races.set("TimeofDay", "Evening");
     races.set("RaceNumber", std::int64_t{1});
     races.Update();
-    std::atexit([] {
-      FuzzTrackDb& self = get();
-      self.db.reset();
-      std::error_code ignored;
-      std::filesystem::remove_all(self.folder, ignored);
-    });
   }
 };
 
