@@ -123,34 +123,38 @@ void Recordset::moveTo(std::optional<std::int64_t> rowid) {
   loaded_ = false;
 }
 
-void Recordset::MoveFirst() {
-  Statement& st = db_.prepare("SELECT min(rowid) FROM \"" + table_ + "\"");
-  st.bind({});
+std::optional<std::int64_t> Recordset::rowidOf(const char* aggregate,
+                                               std::optional<std::int64_t> after) {
+  std::string sql = std::string("SELECT ") + aggregate + "(rowid) FROM \"" + table_ + "\"";
+  std::vector<Value> params;
+  if (after) {
+    sql += " WHERE rowid > ?";
+    params.emplace_back(std::in_place_type<std::int64_t>, *after);
+  }
+  Statement& st = db_.prepare(sql);
+  st.bind(params);
   st.step();
   const Value v = st.column(0);
   st.reset();
-  if (isNull(v)) throw DbError(kErrNoCurrentRow, "No current record.");
-  moveTo(std::get<std::int64_t>(v));
+  if (isNull(v)) return std::nullopt;
+  return std::get<std::int64_t>(v);
+}
+
+void Recordset::MoveFirst() {
+  const auto first = rowidOf("min", std::nullopt);
+  if (!first) throw DbError(kErrNoCurrentRow, "No current record.");
+  moveTo(first);
 }
 
 void Recordset::MoveLast() {
-  Statement& st = db_.prepare("SELECT max(rowid) FROM \"" + table_ + "\"");
-  st.bind({});
-  st.step();
-  const Value v = st.column(0);
-  st.reset();
-  if (isNull(v)) throw DbError(kErrNoCurrentRow, "No current record.");
-  moveTo(std::get<std::int64_t>(v));
+  const auto last = rowidOf("max", std::nullopt);
+  if (!last) throw DbError(kErrNoCurrentRow, "No current record.");
+  moveTo(last);
 }
 
 void Recordset::MoveNext() {
   if (!current_) throw DbError(kErrNoCurrentRow, "No current record.");
-  Statement& st = db_.prepare("SELECT min(rowid) FROM \"" + table_ + "\" WHERE rowid > ?");
-  st.bind({Value(*current_)});
-  st.step();
-  const Value v = st.column(0);
-  st.reset();
-  moveTo(isNull(v) ? std::nullopt : std::optional<std::int64_t>(std::get<std::int64_t>(v)));
+  moveTo(rowidOf("min", current_));
 }
 
 void Recordset::loadCurrent() {

@@ -64,6 +64,8 @@ class Recordset {
   Value convert(const Column& c, Value v) const;
   void loadCurrent();
   void moveTo(std::optional<std::int64_t> rowid);
+  // min or max rowid of the table, or of the rows after a given one.
+  std::optional<std::int64_t> rowidOf(const char* aggregate, std::optional<std::int64_t> after);
 
   Database& db_;
   std::string table_;
