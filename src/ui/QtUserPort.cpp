@@ -98,6 +98,14 @@ void QtUserPort::wait(int milliseconds) {
   loop.exec();
 }
 
+void QtUserPort::requestStop(bool stop) {
+  stop_ = stop;
+}
+
+bool QtUserPort::stopRequested() {
+  return stop_;
+}
+
 Answer QtUserPort::showBox(const Box& box) {
   QMessageBox::StandardButtons buttons = QMessageBox::Ok;
   if (box.buttons == Buttons::OKCancel) buttons = QMessageBox::Ok | QMessageBox::Cancel;

@@ -44,6 +44,10 @@ class QtUserPort : public UserPort {
   void progress(int value, int maximum) override;
   void pumpEvents() override;
   void wait(int milliseconds) override;
+  // Asks the running job to end at its next safe point (between the days of a catch-up or a
+  // fill); the window that runs the job clears it when the job ends.
+  void requestStop(bool stop);
+  bool stopRequested() override;
 
   // Texts from the program use CR LF line breaks in places; boxes want LF.
   static QString displayText(std::string_view text);
@@ -60,6 +64,7 @@ class QtUserPort : public UserPort {
   std::function<std::string()> appTitle_;
   QPointer<QLabel> statusPanel_;
   QPointer<QProgressBar> progressBar_;
+  bool stop_ = false;
 };
 
 }  // namespace korvane

@@ -1,9 +1,11 @@
 #include "ui/frmEntries.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "ui/PanelStatusBar.h"
 #include "ui/QtUserPort.h"
 #include "ui/Windows.h"
+#include "ui/frmResults.h"
 #include "ui/frmSplash.h"
 #include "ui/frmStartUp.h"
 
@@ -87,12 +90,14 @@ frmEntries::frmEntries(Session& session, QWidget* parent)
   buildMenus();
 
   session_.UpdateMenus = [this] { UpdateMenus(); };
+  session_.AutoUpdateDatabase = [this](Session&) { catchUp(); };
   if (auto* port = dynamic_cast<QtUserPort*>(session_.port))
     port->setWorkWindow(sbStatus->panel(1), ProgressBar1);
 }
 
 frmEntries::~frmEntries() {
   session_.UpdateMenus = nullptr;
+  session_.AutoUpdateDatabase = nullptr;
 }
 
 void frmEntries::buildMenus() {
@@ -174,8 +179,8 @@ void frmEntries::buildMenus() {
   // The windows behind these entries are not part of the program yet; the print and race
   // card entries also wait for a race card on screen.
   mnuPrint->menuAction()->setEnabled(false);
-  for (QAction* later : {mnuDownloadEntries, mnuDownloadResults, mnuPrintToPrinter, mnuPrintToFile,
-                         mnuAddBet, mnuAnalyzeBets, mnuClearBets, mnuTrackStatistics, mnuPostBias,
+  for (QAction* later : {mnuDownloadEntries, mnuPrintToPrinter, mnuPrintToFile, mnuAddBet,
+                         mnuAnalyzeBets, mnuClearBets, mnuTrackStatistics, mnuPostBias,
                          mnuKennelAnalysis, mnuOptimization, mnuToteBoard})
     later->setEnabled(false);
   // The handicapping entries show the settings; changing them from here comes later.
@@ -187,6 +192,8 @@ void frmEntries::buildMenus() {
     mnuWeight6[i]->setEnabled(false);
   }
 
+  connect(mnuDownloadResults, &QAction::triggered, this,
+          [this] { results().showFromMainWindow(); });
   connect(mnuExit, &QAction::triggered, this, &QWidget::close);
   connect(mnuHelpContents, &QAction::triggered, this,
           [this] { showHelp(QStringLiteral("Main Menu.htm")); });
@@ -248,11 +255,66 @@ bool frmEntries::StartUp() {
   port.pumpEvents();
   setWindowTitle(QStringLiteral("Main Form") + QString::fromStdString(CaptionSuffix(session_)));
   sbStatus->panel(1)->setText(QStringLiteral("Ready..."));
+  startedUp_ = true;
+  if (exitPending_) {
+    exitPending_ = false;
+    queueExit();
+  }
   return true;
+}
+
+frmResults& frmEntries::results() {
+  if (!results_) {
+    results_ = new frmResults(session_, *this, fetchPage);
+    connect(results_, &frmResults::workEnded, this, &frmEntries::resultsWorkEnded);
+  }
+  return *results_;
+}
+
+bool frmEntries::workRunning() const {
+  return results_ && results_->working();
+}
+
+void frmEntries::catchUp() {
+  // Missing days can take a while to fetch: the person watches them come in on this window's
+  // status bar rather than a splash that seems to hang.
+  showCentred();
+  results().AutoUpdateDatabase(sbStatus->panel(1), ProgressBar1);
+}
+
+void frmEntries::showCentred() {
+  if (!isVisible()) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  }
+  show();
+}
+
+void frmEntries::ShowMainWindow() {
+  if (exitRunning_ || exitConfirmed_) return;
+  show();
+  raise();
+  activateWindow();
+}
+
+void frmEntries::EndProgram() {
+  exitConfirmed_ = true;
+  UnloadAllForms(true);
 }
 
 bool frmEntries::Exit() {
   if (exitRunning_ || exitConfirmed_) return exitConfirmed_;
+  // The start-up must finish, and closing the database under a running download would cut
+  // its day short: the exit waits (a download stops at its next safe point) and then follows.
+  if (!startedUp_ || workRunning()) {
+    exitPending_ = true;
+    auto* port = dynamic_cast<QtUserPort*>(session_.port);
+    if (port && workRunning()) port->requestStop(true);
+    return false;
+  }
   exitRunning_ = true;
   struct Done {
     bool& flag;
@@ -288,12 +350,22 @@ void frmEntries::closeEvent(QCloseEvent* event) {
   // The exit asks questions and closes every window, this one included: run it outside the
   // close in progress, which it would otherwise have to nest inside.
   event->ignore();
+  queueExit();
+}
+
+void frmEntries::queueExit() {
   if (exitRunning_ || exitQueued_) return;
   exitQueued_ = true;
   QTimer::singleShot(0, this, [this] {
     exitQueued_ = false;
     Exit();
   });
+}
+
+void frmEntries::resultsWorkEnded() {
+  if (!exitPending_ || !startedUp_) return;
+  exitPending_ = false;
+  queueExit();
 }
 
 void frmEntries::showEvent(QShowEvent* event) {

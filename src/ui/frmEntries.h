@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/results/PageFetch.h"
+
 class QAction;
 class QMenu;
 class QProgressBar;
@@ -13,6 +15,7 @@ class QProgressBar;
 namespace korvane {
 
 struct Session;
+class frmResults;
 class frmSplash;
 class frmStartUp;
 class LogoPicture;
@@ -41,11 +44,26 @@ class frmEntries : public QMainWindow {
   // database, closing every window. False when the person chose to stay.
   bool Exit();
 
+  // Shows the window centred on the screen the first time, where it is afterwards.
+  void showCentred();
+
+  // Shows the main window again when another window hands back to it, unless the program is
+  // ending.
+  void ShowMainWindow();
+
+  // Ends the program without the exit question, for when the database has already been closed.
+  void EndProgram();
+
+  // The results window, loaded on first use and kept: the start-up catch-up works through it
+  // without showing it.
+  frmResults& results();
+
   // Hooks, replaceable by the program's later windows and by tests.
   std::function<void(frmStartUp&)> showTrackSelection;  // shows the selection modally
   std::function<QString()> screenResolution;            // the screen size as text
   int splashMinimumMs;
   std::function<void()> StopBacktest;  // stops a running backtest (it asks its own question)
+  PageFetcher fetchPage = FetchPage;   // how the downloads fetch the track's pages
 
   frmSplash* splash() const { return splash_.get(); }
 
@@ -93,10 +111,17 @@ class frmEntries : public QMainWindow {
  private:
   void buildMenus();
   void showHelp(const QString& topic);
+  void catchUp();
+  bool workRunning() const;
+  void queueExit();
+  void resultsWorkEnded();
 
   Session& session_;
   std::unique_ptr<frmSplash> splash_;
+  frmResults* results_ = nullptr;
   bool LoadedOnce = false;
+  bool startedUp_ = false;
+  bool exitPending_ = false;  // an exit asked for during the start-up or a download
   bool exitRunning_ = false;
   bool exitQueued_ = false;
   bool exitConfirmed_ = false;

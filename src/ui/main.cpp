@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
-#include <QScreen>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -72,11 +71,6 @@ int main(int argc, char* argv[]) {
 
   frmEntries mainWindow(session);
   if (!mainWindow.StartUp()) return 1;
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect frame = mainWindow.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    mainWindow.move(frame.topLeft());
-  }
-  mainWindow.show();
+  mainWindow.showCentred();
   return app.exec();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <system_error>
 
+#include "FakeTrackSite.h"
 #include "ScriptedPort.h"
 #include "TestHome.h"
 #include "core/app/Session.h"
@@ -46,16 +47,24 @@ inline std::function<void(frmStartUp&)> selectTrack(int track, Closing how) {
 }
 
 // A home of its own, a scripted person, a session and the main window, started on a screen
-// large enough for it and with a short splash.
+// large enough for it, with a short splash, and downloading from a track site in memory (which
+// has no pages unless a test gives it some).
 class MainWindowTest : public ::testing::Test {
  protected:
   static constexpr int kShortSplashMs = 20;
 
   MainWindowTest() : session(home.paths(), port, CalendarDate{2008, 3, 5}) {
     port.setTitleSource([this] { return session.AppTitle; });
+    makeWindow();
+  }
+
+  // A main window as the program makes it, with the test's screen, splash and site.
+  void makeWindow() {
+    window.reset();
     window = std::make_unique<frmEntries>(session);
     window->screenResolution = [] { return QStringLiteral("1280 X 1024"); };
     window->splashMinimumMs = kShortSplashMs;
+    window->fetchPage = site.fetcher();
   }
 
   ~MainWindowTest() override {
@@ -83,6 +92,7 @@ class MainWindowTest : public ::testing::Test {
 
   std::filesystem::path startDir_ = std::filesystem::current_path();
   TestHome home;
+  FakeTrackSite site;
   ScriptedPort port;
   Session session;
   std::unique_ptr<frmEntries> window;

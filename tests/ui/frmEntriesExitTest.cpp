@@ -76,10 +76,7 @@ TEST_F(ExitTest, SecondExitRotatesAgainOverTheOldBackup) {
   ASSERT_TRUE(std::filesystem::exists(bak));
 
   // Next run of the program on the same home.
-  window.reset();
-  window = std::make_unique<frmEntries>(session);
-  window->screenResolution = [] { return QStringLiteral("1280 X 1024"); };
-  window->splashMinimumMs = kShortSplashMs;
+  makeWindow();
   window->showTrackSelection = selectTrack(0, Closing::LoadProgram);
   ASSERT_TRUE(window->StartUp());
   window->show();

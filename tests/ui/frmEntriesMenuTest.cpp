@@ -54,7 +54,7 @@ TEST_F(MenuTest, MenuBarHoldsEveryEntryInOrder) {
   const std::vector<std::string> expected = {
       "&File",
       "  Download Entries [Ctrl+E] (disabled)",
-      "  Download Results [Ctrl+R] (disabled)",
+      "  Download Results [Ctrl+R]",
       "  ----",
       "  E&xit",
       "Print (disabled)",

@@ -1,0 +1,213 @@
+#include "ui/frmResults.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <exception>
+#include <string>
+#include <system_error>
+
+#include "core/app/DatabaseLifecycle.h"
+#include "core/app/NumberedError.h"
+#include "core/app/Session.h"
+#include "core/app/UserPort.h"
+#include "ui/PanelStatusBar.h"
+#include "ui/QtUserPort.h"
+#include "ui/Windows.h"
+#include "ui/frmEntries.h"
+
+namespace korvane {
+
+namespace {
+
+CalendarDate toCalendarDate(const QDate& date) {
+  return {date.year(), date.month(), date.day()};
+}
+
+QDate toQDate(const CalendarDate& date) {
+  return {date.year, date.month, date.day};
+}
+
+std::string failureText(const std::exception& e, const std::string& label) {
+  if (const auto* numbered = dynamic_cast<const NumberedError*>(&e))
+    return errorBoxText(*numbered, label);
+  if (const auto* system = dynamic_cast<const std::system_error*>(&e))
+    return std::to_string(system->code().value()) + "\n" + system->code().message() + "\n" + label;
+  return std::string(e.what()) + "\n" + label;
+}
+
+}  // namespace
+
+frmResults::frmResults(Session& session, frmEntries& mainWindow, PageFetcher fetch)
+    : QDialog(&mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
+                               Qt::MSWindowsFixedSizeDialogHint),
+      menuBar(new QMenuBar(this)),
+      Calendar1(new QCalendarWidget),
+      cmdDownload(new QPushButton(QStringLiteral("&Download"))),
+      ProgressBar1(new QProgressBar),
+      sbStatus(new PanelStatusBar),
+      session_(session),
+      mainWindow_(mainWindow),
+      downloader_(session, std::move(fetch)) {
+  setObjectName(QStringLiteral("frmResults"));
+  setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
+
+  menuBar->setObjectName(QStringLiteral("menuBar"));
+  mnuEntries = menuBar->addAction(QStringLiteral("Entries"));
+  mnuEntries->setObjectName(QStringLiteral("mnuEntries"));
+  mnuRefreshDB = menuBar->addAction(QStringLiteral("Refresh DB"));
+  mnuRefreshDB->setObjectName(QStringLiteral("mnuRefreshDB"));
+
+  Calendar1->setObjectName(QStringLiteral("Calendar1"));
+  Calendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
+  cmdDownload->setDefault(true);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setTextVisible(false);
+  // The bar comes and goes with each download; the calendar should not jump with it.
+  QSizePolicy keepPlace = ProgressBar1->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);
+  ProgressBar1->setSizePolicy(keepPlace);
+  ProgressBar1->hide();
+  sbStatus->setObjectName(QStringLiteral("sbStatus"));
+
+  auto* button = new QHBoxLayout;
+  button->addStretch(1);
+  button->addWidget(cmdDownload);
+  button->addStretch(1);
+  auto* work = new QVBoxLayout;
+  work->setContentsMargins(8, 6, 8, 4);
+  work->setSpacing(6);
+  work->addWidget(Calendar1, 1);
+  work->addLayout(button);
+  work->addWidget(ProgressBar1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(menuBar);
+  layout->addLayout(work, 1);
+  layout->addWidget(sbStatus);
+
+  setWindowTitle(QStringLiteral("Download Race Results") +
+                 QString::fromStdString(CaptionSuffix(session_)));
+
+  connect(cmdDownload, &QPushButton::clicked, this, &frmResults::cmdDownload_Click);
+  // A date picked with the mouse is ready to download: Enter or Space does it.
+  connect(Calendar1, &QCalendarWidget::clicked, cmdDownload, [this] { cmdDownload->setFocus(); });
+  connect(Calendar1, &QCalendarWidget::activated, this, &frmResults::cmdDownload_Click);
+  connect(mnuEntries, &QAction::triggered, this, &QWidget::close);
+  connect(mnuRefreshDB, &QAction::triggered, this, &frmResults::mnuRefreshDB_Click);
+}
+
+void frmResults::showFromMainWindow() {
+  if (isVisible()) Form_Activate();
+  show();
+  raise();
+  activateWindow();
+}
+
+void frmResults::Form_Activate() {
+  setWindowTitle(QStringLiteral("Download Race Results") +
+                 QString::fromStdString(CaptionSuffix(session_)));
+  setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
+  // A job in progress keeps its status and its date.
+  if (working_) return;
+  sbStatus->panel(1)->setText(QStringLiteral("Ready"));
+  Calendar1->setSelectedDate(toQDate(session_.today.addDays(-1)));
+}
+
+void frmResults::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) Form_Activate();
+}
+
+void frmResults::closeEvent(QCloseEvent* event) {
+  // The window stays while its job runs, so that the job's messages and progress stay in view.
+  if (working_) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  mainWindow_.ShowMainWindow();
+}
+
+void frmResults::reject() {}
+
+void frmResults::cmdDownload_Click() {
+  if (working_) return;
+  runWork(sbStatus->panel(1), ProgressBar1, "Error in Download", [this] {
+    downloader_.Calendar1 = toCalendarDate(Calendar1->selectedDate());
+    downloader_.Download();
+  });
+  Calendar1->setSelectedDate(toQDate(downloader_.Calendar1));
+}
+
+void frmResults::AutoUpdateDatabase(QLabel* statusPanel, QProgressBar* progressBar) {
+  if (working_) return;
+  runWork(statusPanel, progressBar, "Error in AutoUpdateDatabase",
+          [this] { downloader_.AutoUpdateDatabase(); });
+}
+
+void frmResults::mnuRefreshDB_Click() {
+  if (working_) return;
+  auto outcome = ResultsDownloader::RefreshOutcome::Cancelled;
+  const bool ran = runWork(sbStatus->panel(1), ProgressBar1, "Error in RefreshDB",
+                           [&] { outcome = downloader_.RefreshDB(); });
+  if (ran && outcome == ResultsDownloader::RefreshOutcome::Cancelled) return;
+  // A refresh that failed half-way has emptied or closed the database all the same: the program
+  // cannot go on with it either.
+  if (!ran) {
+    session_.FillingDatabase = false;
+    if (session_.db) CloseTheDatabase(session_);
+  }
+  // The database is closed: the program ends without asking to close it again.
+  mainWindow_.EndProgram();
+}
+
+bool frmResults::runWork(QLabel* statusPanel, QProgressBar* progressBar, const char* procedure,
+                         const std::function<void()>& job) {
+  working_ = true;
+  enableCommands(false);
+  auto* port = dynamic_cast<QtUserPort*>(session_.port);
+  if (port) port->setWorkWindow(statusPanel, progressBar);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+
+  std::string failure;
+  try {
+    job();
+  } catch (const std::exception& e) {
+    failure = failureText(e, procedure);
+  }
+
+  QApplication::restoreOverrideCursor();
+  if (!failure.empty()) {
+    if (statusPanel) statusPanel->setText(QStringLiteral("Ready..."));
+    if (progressBar) progressBar->hide();
+    session_.port->message(failure, Icon::Critical);
+  }
+  if (port) {
+    port->setWorkWindow(mainWindow_.sbStatus->panel(1), mainWindow_.ProgressBar1);
+    port->requestStop(false);
+  }
+  working_ = false;
+  enableCommands(true);
+  emit workEnded();
+  return failure.empty();
+}
+
+void frmResults::enableCommands(bool enabled) {
+  cmdDownload->setEnabled(enabled);
+  mnuRefreshDB->setEnabled(enabled);
+  mnuEntries->setEnabled(enabled);
+}
+
+}  // namespace korvane
