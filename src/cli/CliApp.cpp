@@ -23,6 +23,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   addTrackCommands(app, ctx);
   addSettingsCommands(app, ctx);
   addResultsCommands(app, ctx);
+  addHandicapCommands(app, ctx);
+  addStatsCommands(app, ctx);
 
   try {
     app.parse(argc, argv);

@@ -11,5 +11,7 @@ class CliContext;
 void addTrackCommands(CLI::App& app, CliContext& ctx);
 void addSettingsCommands(CLI::App& app, CliContext& ctx);
 void addResultsCommands(CLI::App& app, CliContext& ctx);
+void addHandicapCommands(CLI::App& app, CliContext& ctx);
+void addStatsCommands(CLI::App& app, CliContext& ctx);
 
 }  // namespace korvane

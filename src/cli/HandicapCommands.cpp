@@ -11,7 +11,6 @@
 
 namespace korvane {
 
-void addHandicapCommands(CLI::App& app, CliContext& ctx);
 
 namespace {
 
