@@ -34,15 +34,6 @@ class KennelStatsTest : public StatsHistoryFixture {
     EXPECT_NE(found, stats.rows.end()) << id;
     return *found;
   }
-
-  // "#.##" as the test reads it: at most two decimals, no trailing zeros, no leading zero.
-  static std::string upTo2(double value) {
-    std::string text = fixed(value, 2);
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    if (text.starts_with("0.")) text.erase(0, 1);
-    return text;
-  }
 };
 
 TEST_F(KennelStatsTest, EveryKennelEqualsItsOwnQueries) {
@@ -61,45 +52,10 @@ TEST_F(KennelStatsTest, EveryKennelEqualsItsOwnQueries) {
   Recordset& rs = db_->rsKennels;
   for (rs.MoveFirst(); !rs.eof(); rs.MoveNext())
     all.emplace_back(rs.integer("KennelID"), rs.text("Name"));
-  ASSERT_EQ(stats.rows.size(), all.size());
-
-  std::map<std::int64_t, double> raw;
-  for (std::size_t r = 0; r < all.size(); ++r) {
-    const std::int64_t k = all[r].first;
-    const std::string condition = " Dogs.KennelID = " + std::to_string(k) + " ";
-    const std::string join =
-        "FROM DogRaceHistory, Dogs WHERE DogRaceHistory.DogID = Dogs.DogID AND ";
-    const std::string avg =
-        scalar("SELECT Avg(DogRaceHistory.FinishPosition) AS AvgFinish " + join + condition);
-    const auto sumAt = [&](int place) {
-      const std::string s = scalar(
-          "SELECT Sum(DogRaceHistory.FinishPosition) FROM DogRaceHistory, Dogs WHERE "
-          "DogRaceHistory.FinishPosition = " +
-          std::to_string(place) + " AND DogRaceHistory.DogID = Dogs.DogID AND" + condition);
-      return s.empty() ? 0.0 : std::stod(s) / place;
-    };
-    const double w = sumAt(1), p = sumAt(2), s = sumAt(3);
-    const double total =
-        std::stod(scalar("SELECT Count(DogRaceHistory.FinishPosition) " + join + condition));
-
-    const KennelRow& got = stats.rows[r];
-    EXPECT_EQ(got.kennelID, k);
-    EXPECT_EQ(got.name, all[r].second);
-    EXPECT_EQ(got.avgFinish, avg.empty() ? "N/A" : upTo2(std::stod(avg))) << k;
-    EXPECT_EQ(got.wins, fixed(w, 0)) << k;
-    EXPECT_EQ(got.places, fixed(p, 0)) << k;
-    EXPECT_EQ(got.shows, fixed(s, 0)) << k;
-    EXPECT_EQ(got.total, fixed(total, 0)) << k;
-    EXPECT_EQ(got.hasRuns, total > 0);
-    if (total > 0) raw[k] = std::stod(fixed((5 * w + 3 * p + s) * 100 / (5 * total), 0));
-  }
-  double best = 0;
-  for (const auto& [k, r] : raw) best = std::max(best, r);
-  for (const KennelRow& got : stats.rows) {
-    const auto found = raw.find(got.kennelID);
-    EXPECT_EQ(got.rating, found == raw.end() ? 0 : static_cast<int>(found->second + 100 - best))
-        << got.kennelID;
-  }
+  const auto expected = expect::kennels(sql(), all);
+  ASSERT_EQ(stats.rows.size(), expected.size());
+  for (std::size_t r = 0; r < expected.size(); ++r)
+    EXPECT_EQ(stats.rows[r].cells(), expected[r]) << "kennel " << expected[r][0];
   EXPECT_EQ(std::max_element(stats.rows.begin(), stats.rows.end(),
                              [](const auto& a, const auto& b) { return a.rating < b.rating; })
                 ->rating,

@@ -13,21 +13,8 @@ TEST_F(PostBiasTest, EveryAverageEqualsItsOwnQuery) {
   const PostBias table = ComputePostBias(sql());
   EXPECT_EQ(table.cells[0],
             (std::array<std::string, 5>{"Post", "Break", "Stretch", "Turn", "Finish"}));
-  const char* fields[] = {"FirstTurnPosition", "StretchPosition", "FinalTurnPosition",
-                          "FinishPosition"};
-  for (int p = 1; p <= 8; ++p) {
-    EXPECT_EQ(table.cells[static_cast<std::size_t>(p)][0], std::to_string(p));
-    for (std::size_t point = 0; point < 4; ++point) {
-      const std::string field = fields[point];
-      const std::string average =
-          scalar("SELECT Avg(" + field + ") FROM DogRaceHistory WHERE PostPosition = " +
-                 std::to_string(p) + " AND " + field + " > 0 ");
-      const std::string expected =
-          average.empty() ? "N/A" : fixed(std::stod(fixed(std::stod(average), 4)), 3);
-      EXPECT_EQ(table.cells[static_cast<std::size_t>(p)][point + 1], expected)
-          << "post " << p << " " << field;
-    }
-  }
+  const auto expected = expect::postBias(sql());
+  for (std::size_t p = 1; p <= 8; ++p) EXPECT_EQ(table.cells[p], expected[p]) << "post " << p;
 }
 
 TEST_F(PostBiasTest, ZeroPositionsCountOnlyWhereRecorded) {

@@ -10,81 +10,9 @@ using C = PostStatistics;
 
 class PostStatisticsTest : public StatsHistoryFixture {
  protected:
-  // The table as the per-post statements compute it, one query per cell, formatted here.
-  std::array<std::array<std::string, C::kColumns>, 9> expectedTable(int track) {
-    const auto q = [&](const std::string& text, int p) {
-      return scalar(text + std::to_string(p) + " ");
-    };
-    const auto num = [](const std::string& text) { return std::stod(text); };
-    std::array<std::array<std::string, C::kColumns>, 9> cells;
-    std::string base5, base6;
-    double wins[9] = {};
-    double allWins = 0;
-    for (int p = 1; p <= 8; ++p) {
-      auto& row = cells[static_cast<std::size_t>(p)];
-      row[C::kPost] = std::to_string(p);
-      const std::string t5 =
-          q("SELECT Avg(FinishTime) FROM DogRaceHistory WHERE FinishTime < 36 "
-            "AND FinishTime > 25 AND PostPosition = ",
-            p);
-      const std::string t6 =
-          q("SELECT Avg(FinishTime) FROM DogRaceHistory WHERE FinishTime > 36 "
-            "AND FinishTime < 50 AND PostPosition = ",
-            p);
-      if (p == 1) base5 = t5, base6 = t6;
-      row[C::kAvgTimeShort] = t5.empty() || base5.empty() ? "N/A" : fixed(num(t5) - num(base5), 3);
-      row[C::kAvgTimeLong] = t6.empty() || base6.empty() ? "N/A" : fixed(num(t6) - num(base6), 3);
-      const std::string first =
-          track == 0 || track == 3
-              ? q("SELECT Avg(FirstTurnPosition) FROM DogRaceHistory WHERE FinishTime < 36 and "
-                  "FinishTime > 25 AND PostPosition = ",
-                  p)
-              : q("SELECT Avg(FirstTurnPosition) FROM DogRaceHistory WHERE FinishTime < 36 AND "
-                  "PostPosition = ",
-                  p);
-      row[C::kStDev] = first.empty() ? "N/A" : fixed(4.5 - num(first), 2);
-      const std::string winOdds =
-          q("SELECT Avg(OddsOff) FROM DogRaceHistory WHERE OddsOff NOT "
-            "LIKE '*-*' AND FinishPosition = ",
-            p);
-      row[C::kWinOdds] = winOdds.empty() ? "N/A" : fixed(num(winOdds), 1);
-      const std::string postOdds =
-          q("SELECT Avg(OddsOff) FROM DogRaceHistory WHERE OddsOff NOT "
-            "LIKE '*-*' AND PostPosition = ",
-            p);
-      row[C::kPostOdds] = postOdds.empty() ? "N/A" : fixed(num(postOdds), 1);
-      const std::string w =
-          q("SELECT Sum(FinishPosition) FROM DogRaceHistory WHERE "
-            "FinishPosition = 1 AND PostPosition = ",
-            p);
-      wins[p] = w.empty() ? 0 : num(w);
-      allWins += wins[p];
-    }
-    for (int p = 1; p <= 8; ++p) {
-      auto& row = cells[static_cast<std::size_t>(p)];
-      if (allWins == 0) {
-        row[C::kWinPercent] = row[C::kPlacePercent] = row[C::kShowPercent] = "N/A";
-        continue;
-      }
-      const std::string second =
-          q("SELECT Sum(FinishPosition)/2 FROM DogRaceHistory WHERE "
-            "FinishPosition = 2 AND PostPosition = ",
-            p);
-      const std::string third =
-          q("SELECT Sum(FinishPosition)/3 FROM DogRaceHistory WHERE "
-            "FinishPosition = 3 AND PostPosition = ",
-            p);
-      row[C::kWinPercent] = g15(num(fixed(wins[p] / allWins, 3)) * 100) + "%";
-      row[C::kPlacePercent] =
-          g15(num(g15((second.empty() ? 0 : num(second)) / allWins)) * 100) + "%";
-      row[C::kShowPercent] = g15(num(g15((third.empty() ? 0 : num(third)) / allWins)) * 100) + "%";
-    }
-    return cells;
-  }
-
   void expectRowsMatch(int track) {
     const PostStatistics table = ComputePostStatistics(sql(), track);
-    const auto expected = expectedTable(track);
+    const auto expected = expect::postStatistics(sql(), track);
     for (std::size_t row = 1; row <= 8; ++row)
       for (std::size_t col = 0; col < C::kColumns; ++col)
         EXPECT_EQ(table.cells[row][col], expected[row][col])

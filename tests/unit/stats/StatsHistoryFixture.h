@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "unit/TrackDbFixture.h"
+#include "unit/stats/StatsExpectations.h"
 
 namespace korvane::testing {
 
@@ -111,21 +112,7 @@ class StatsHistoryFixture : public TrackDbFixture {
     }
   }
 
-  // The test's own rounding to decimals, halves away from zero (values are nudged past the
-  // binary neighbours of halves); no minus sign on a zero.
-  static std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value + (value < 0 ? -1e-9 : 1e-9));
-    std::string result = text;
-    if (result[0] == '-' && result.find_first_not_of("-0.") == std::string::npos)
-      result.erase(0, 1);
-    return result;
-  }
-  static std::string g15(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    return text;
-  }
+  static std::string fixed(double value, int decimals) { return expect::fixed(value, decimals); }
 
   // The single cell of a query written in the test.
   std::string scalar(const std::string& query) { return sql().query(query).scalar(); }
