@@ -119,8 +119,8 @@ void frmResults::Form_Activate() {
   setWindowTitle(QStringLiteral("Download Race Results") +
                  QString::fromStdString(CaptionSuffix(session_)));
   setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
-  // A job in progress keeps its status and its date.
-  if (working_) return;
+  // A job in progress here keeps its status and its date.
+  if (working_ && jobShownHere_) return;
   sbStatus->panel(1)->setText(QStringLiteral("Ready"));
   Calendar1->setSelectedDate(toQDate(session_.today.addDays(-1)));
 }
@@ -132,7 +132,7 @@ void frmResults::showEvent(QShowEvent* event) {
 
 void frmResults::closeEvent(QCloseEvent* event) {
   // The window stays while its job runs, so that the job's messages and progress stay in view.
-  if (working_) {
+  if (working_ && jobShownHere_) {
     event->ignore();
     return;
   }
@@ -176,6 +176,7 @@ void frmResults::mnuRefreshDB_Click() {
 bool frmResults::runWork(QLabel* statusPanel, QProgressBar* progressBar, const char* procedure,
                          const std::function<void()>& job) {
   working_ = true;
+  jobShownHere_ = statusPanel == sbStatus->panel(1);
   enableCommands(false);
   auto* port = dynamic_cast<QtUserPort*>(session_.port);
   if (port) port->setWorkWindow(statusPanel, progressBar);
@@ -207,7 +208,7 @@ bool frmResults::runWork(QLabel* statusPanel, QProgressBar* progressBar, const c
 void frmResults::enableCommands(bool enabled) {
   cmdDownload->setEnabled(enabled);
   mnuRefreshDB->setEnabled(enabled);
-  mnuEntries->setEnabled(enabled);
+  mnuEntries->setEnabled(enabled || !jobShownHere_);
 }
 
 }  // namespace korvane

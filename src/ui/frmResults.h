@@ -76,6 +76,7 @@ class frmResults : public QDialog {
   frmEntries& mainWindow_;
   ResultsDownloader downloader_;
   bool working_ = false;
+  bool jobShownHere_ = false;  // the running job reports on this window (not the catch-up)
 };
 
 }  // namespace korvane

@@ -349,6 +349,30 @@ TEST_F(CatchUpTest, StartUpFetchesTheMissingDaysWithProgressOnTheMainWindow) {
   EXPECT_TRUE(port.boxes.empty()) << port.boxes.front().text;
 }
 
+TEST_F(CatchUpTest, ResultsWindowOpenedDuringTheCatchUpDownloadsNothingButCloses) {
+  std::optional<bool> downloadEnabled, refreshEnabled, closed;
+  site.duringFetch = [&](const std::string& path) {
+    if (path != kEveningPath || closed) return;
+    window->mnuDownloadResults->trigger();
+    frmResults& results = window->results();
+    downloadEnabled = results.cmdDownload->isEnabled();
+    refreshEnabled = results.mnuRefreshDB->isEnabled();
+    results.mnuEntries->trigger();
+    closed = !results.isVisible();
+  };
+
+  ASSERT_TRUE(startUpWith(0));
+
+  ASSERT_TRUE(closed);
+  EXPECT_FALSE(*downloadEnabled);
+  EXPECT_FALSE(*refreshEnabled);
+  EXPECT_TRUE(*closed);
+  // Once the catch-up is over, the window downloads again.
+  EXPECT_TRUE(window->results().cmdDownload->isEnabled());
+  EXPECT_EQ(site.asked.back(), "/EntriesResult/SP03-05-2008SRes.htm");
+  EXPECT_TRUE(port.boxes.empty()) << port.boxes.front().text;
+}
+
 TEST_F(CatchUpTest, ExitDuringTheCatchUpStopsItAfterTheDayAndAsksOnceStarted) {
   const std::string stopDay = "/EntriesResult/SP02-01-2008ARes.htm";
   site.duringFetch = [&](const std::string& path) {
