@@ -1,0 +1,152 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/CliContext.h"
+#include "cli/Commands.h"
+#include "core/app/DatabaseLifecycle.h"
+#include "core/app/TrackCreation.h"
+#include "core/stats/GradeTimes.h"
+#include "core/stats/KennelStats.h"
+#include "core/stats/PostBias.h"
+#include "core/stats/PostStatistics.h"
+#include "core/stats/SpeedAdjustments.h"
+
+namespace korvane {
+
+namespace {
+
+using Grid = std::vector<std::vector<std::string>>;
+
+template <typename Rows>
+Grid toGrid(const Rows& rows) {
+  Grid grid;
+  for (const auto& row : rows) grid.emplace_back(row.begin(), row.end());
+  return grid;
+}
+
+// Columns padded to their widest cell; numbers to the right, the columns named in
+// leftAligned to the left.
+void printGrid(std::ostream& out, const Grid& grid, const std::set<std::size_t>& leftAligned = {}) {
+  std::vector<std::size_t> widths;
+  for (const auto& row : grid) {
+    widths.resize(std::max(widths.size(), row.size()));
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+  }
+  for (const auto& row : grid) {
+    std::string line;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      const std::string pad(widths[c] - row[c].size(), ' ');
+      if (c > 0) line += "  ";
+      line += leftAligned.contains(c) ? row[c] + pad : pad + row[c];
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out << line << '\n';
+  }
+  out.flush();
+}
+
+std::string withPlainLineBreaks(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+// Stores what the command wrote and closes the database with its exit rotation.
+void closeDatabase(Session& s) {
+  if (s.db && !CloseTheDatabase(s)) throw CommandFailed("The database was not closed cleanly.");
+}
+
+void createTrack(CliContext& ctx) {
+  Session& s = ctx.session();
+  if (std::filesystem::exists(s.trackDatabaseFile()))
+    throw CommandFailed("The race database for " + s.TrackName + " already exists (" +
+                        s.trackDatabaseFile().string() + "); nothing changed.");
+  const bool interactive = isatty(STDERR_FILENO) != 0;
+  int day = 0;
+  int days = 0;
+  CreationObserver observer;
+  // On a terminal the days run on one live line; the steps of the creation get lines of their
+  // own on the output.
+  observer.status = [&](const std::string& text) {
+    if (text.starts_with("Downloading ")) {
+      ctx.port().status("[" + std::to_string(day + 1) + "/" + std::to_string(days) + "] " + text);
+      return;
+    }
+    if (interactive) ctx.err << "\r\x1b[K" << std::flush;
+    ctx.out << text << std::endl;
+  };
+  observer.progress = [&](int value, int maximum) {
+    day = value;
+    days = maximum;
+  };
+  const CreationResult result = StartFill(s, FetchPage, observer);
+  if (result.outcome != CreationOutcome::Created) throw CommandFailed("");
+  closeDatabase(s);
+  ctx.out << "Created " << s.trackDatabaseFile().string() << ", "
+          << s.paths.trackBackup(s.TrackIndex).string() << " and " << s.handicapFile().string()
+          << std::endl;
+}
+
+}  // namespace
+
+void addStatsCommands(CLI::App& app, CliContext& ctx) {
+  auto* stats = app.add_subcommand("stats", "Track statistics from the track database");
+  stats->require_subcommand(1);
+
+  stats->add_subcommand("avg-times", "Average winning times by grade and statistics by post")
+      ->callback([&ctx] {
+        Session& s = ctx.openSession();
+        Database& db = *s.db->dbTrack;
+        printGrid(ctx.out, toGrid(ComputeGradeTimes(db, s.TrackIndex).cells));
+        ctx.out << '\n';
+        printGrid(ctx.out, toGrid(ComputePostStatistics(db, s.TrackIndex).cells));
+      });
+
+  stats->add_subcommand("post-bias", "Average running positions by post")->callback([&ctx] {
+    Session& s = ctx.openSession();
+    printGrid(ctx.out, toGrid(ComputePostBias(*s.db->dbTrack).cells));
+    ctx.out << '\n' << withPlainLineBreaks(PostBiasLabelText()) << std::endl;
+  });
+
+  auto save = std::make_shared<bool>(false);
+  auto* kennels = stats->add_subcommand("kennels", "Results and ratings of every kennel");
+  kennels->add_flag("--save", *save, "Store the ratings in the database, as the window does");
+  kennels->callback([&ctx, save] {
+    Session& s = ctx.openSession();
+    const KennelStats result = ComputeKennelStats(*s.db->dbTrack);
+    // The stored rating column is hidden in the window and left out here.
+    const auto visible = [](const std::array<std::string, KennelRow::kColumns>& cells) {
+      std::vector<std::string> row;
+      for (std::size_t c = 0; c < cells.size(); ++c)
+        if (c != KennelRow::kStoredRating) row.push_back(cells[c]);
+      return row;
+    };
+    Grid grid = {visible(result.headers)};
+    for (const KennelRow& row : result.rows) grid.push_back(visible(row.cells()));
+    printGrid(ctx.out, grid, {1});
+    if (*save) {
+      SaveKennelRatings(*s.db, result.rows);
+      closeDatabase(s);
+    }
+  });
+
+  stats->add_subcommand("save-adjust", "Save the time differences by post as the speed adjustments")
+      ->callback([&ctx] {
+        Session& s = ctx.openSession();
+        if (!SaveSpeedAdjustments(s, ComputePostStatistics(*s.db->dbTrack, s.TrackIndex)))
+          throw CommandFailed("");
+      });
+
+  app.add_subcommand("create",
+                     "Create the track's database on first use: copy the templates, fill the "
+                     "last 180 days of results, rate the kennels and save the speed adjustments")
+      ->callback([&ctx] { createTrack(ctx); });
+}
+
+}  // namespace korvane
