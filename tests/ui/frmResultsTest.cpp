@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 
 #include "MainWindowTest.h"
 #include "ui/PanelStatusBar.h"
@@ -282,6 +283,45 @@ TEST_F(ResultsWindowTest, RefreshFillsAgainThenEndsWithoutTheExitQuestion) {
   EXPECT_EQ(session.db, nullptr);
   EXPECT_TRUE(std::filesystem::exists(home.paths().trackDatabase(0)));
   EXPECT_FALSE(results.isVisible());
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ResultsWindowTest, FailureInsideADownloadIsShownAndTheWindowGoesOn) {
+  frmResults& results = openResults();
+  site.duringFetch = [](const std::string&) { throw std::runtime_error("disk I/O error"); };
+
+  results.cmdDownload->click();
+
+  ASSERT_EQ(port.boxTexts(), std::vector<std::string>{"disk I/O error\nError in Download"});
+  EXPECT_EQ(port.boxes[0].icon, Icon::Critical);
+  EXPECT_EQ(statusOf(results), "Ready...");
+  EXPECT_TRUE(results.ProgressBar1->isHidden());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(results.working());
+  EXPECT_TRUE(results.cmdDownload->isEnabled());
+  EXPECT_TRUE(storedRaces().empty());
+
+  // The date was not half stored: it downloads whole once the fault is gone.
+  site.duringFetch = nullptr;
+  site.pages[kEveningPath] = eveningChartPage();
+  results.cmdDownload->click();
+  EXPECT_EQ(storedRaces(), std::vector<std::string>{kEveningRace});
+}
+
+TEST_F(ResultsWindowTest, RefreshThatFailsHalfWayEndsTheProgramWithTheDatabaseClosed) {
+  frmResults& results = openResults();
+  port.answers = {Answer::OK, Answer::OK, Answer::Yes};
+  site.duringFetch = [](const std::string&) { throw std::runtime_error("disk I/O error"); };
+
+  results.mnuRefreshDB->trigger();
+  QTest::qWait(1);
+  QCoreApplication::processEvents();
+
+  ASSERT_EQ(port.boxes.size(), 4u);
+  EXPECT_EQ(port.boxes[3].text, "disk I/O error\nError in RefreshDB");
+  EXPECT_FALSE(session.FillingDatabase);
+  EXPECT_EQ(session.db, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(home.paths().trackDatabase(0)));
   EXPECT_FALSE(window->isVisible());
 }
 
