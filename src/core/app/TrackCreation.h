@@ -46,7 +46,8 @@ inline constexpr int kCreationPauseMs = 2000;
 // Only for a track whose database file does not exist: an existing file (even one that will
 // not open) is never touched, and the call is refused. A backup file left without its database
 // is kept under a new name rather than overwritten. Refusals and failures are told through the
-// session's port.
+// session's port; a failure of the database during the fill or the statistics reaches the
+// caller as an exception (DbError), with FillingDatabase cleared.
 CreationResult StartFill(Session& s, PageFetcher fetch, const CreationObserver& observer);
 
 }  // namespace korvane
