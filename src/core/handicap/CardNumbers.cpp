@@ -12,7 +12,7 @@ double RoundWhole(double value) {
   if (!std::isfinite(value)) return value;
   char buffer[64];
   const auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
   double snapped = value;
   if (error == std::errc()) std::from_chars(buffer, end, snapped);
   const double whole = std::round(snapped);  // halves away from zero

@@ -10,8 +10,9 @@ namespace korvane {
 // power ratings read them back.
 
 // The "##0" display form: the nearest whole number, halves away from zero. The value is first
-// taken to 15 significant digits, as the display reads it, so that 12.5 computed as
-// 12.499999999999998 still shows 13.
+// taken to 10 significant digits, so that a half reached through binary fractions still rounds
+// up: the cells 31.21, 31.17 and 30.89 rescale the middle one to 12.5, computed as
+// 12.49999999999973. Card values that are not halves lie much farther from one.
 double RoundWhole(double value);
 std::string FormatWhole(double value);
 

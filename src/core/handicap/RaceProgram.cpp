@@ -6,6 +6,7 @@
 #include "core/db/Lookups.h"
 #include "core/db/TrackDatabase.h"
 #include "core/handicap/ProgramText.h"
+#include "core/results/ResultsDownloader.h"
 #include "core/results/PageText.h"
 
 namespace korvane {
@@ -285,6 +286,10 @@ void RaceProgram::SetRaceKey(int race, TrackDatabase& db, UserPort& port) {
       };
       CardRaceNumber = static_cast<int16_t>(race);
       CardDate = MonthNumber(word(1)) + "/" + word(2) + "/" + word(3);
+      // The key must find the race as stored: Phoenix stores the dates from 3/7/2008 on without
+      // a leading zero, while its programs print the day with two digits until 3/10/2008.
+      if (const auto date = CalendarDate::parse(CardDate))
+        CardDate = storedDateText(TrackIndex, *date);
       CardTimeOfDay = word(4);
       break;
     }

@@ -43,6 +43,11 @@ TEST(NormalizeColumn, BestBecomes100AndWorst0) {
   NormalizeColumn(lower, RaceCard::Speed, false);
   EXPECT_EQ(column(lower, RaceCard::Speed), (std::vector<std::string>{"100", "50", "0"}));
 
+  // 0.04 / 0.32 * 100 is 12.5, though not in binary fractions.
+  RaceCard half = cardWith(RaceCard::Speed, {"31.21", "31.17", "30.89"});
+  NormalizeColumn(half, RaceCard::Speed, false);
+  EXPECT_EQ(column(half, RaceCard::Speed), (std::vector<std::string>{"0", "13", "100"}));
+
   RaceCard higher = cardWith(RaceCard::PR, {"2360", "1000", "1500.5"});
   NormalizeColumn(higher, RaceCard::PR, true);
   EXPECT_EQ(column(higher, RaceCard::PR), (std::vector<std::string>{"100", "0", "37"}));

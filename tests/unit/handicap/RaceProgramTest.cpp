@@ -230,6 +230,33 @@ TEST_F(RaceProgramEdges, GulfParkCardDateAndTimeFromTheFirstHeader) {
   }
 }
 
+TEST_F(RaceProgramEdges, LayoutAKeyDateTakesTheStoredForm) {
+  const struct {
+    int track;
+    const char* label;
+    const char* date;
+  } cases[] = {
+      {0, "Wednesday March 05 2008 Evening Grade C 550", "3/05/2008"},
+      {0, "Wednesday March 5 2008 Evening Grade C 550", "3/05/2008"},
+      {2, "Thursday March 06 2008 Evening Grade C 550", "3/06/2008"},
+      // Phoenix charts from 3/7/2008 are stored under the calendar date.
+      {2, "Saturday March 08 2008 Evening Grade C 550", "3/8/2008"},
+      {0, "Grade C 550", "/550/"},
+  };
+  const auto stored = addRace("3/8/2008", 4, "Evening");
+  for (const auto& c : cases) {
+    RaceProgram program;
+    program.TrackIndex = c.track;
+    program.layout = EntriesLayout::A;
+    program.RaceInfoLabel = c.label;
+    program.SetRaceKey(4, *db_, port_);
+    EXPECT_EQ(program.CardDate, c.date) << c.label;
+    if (std::string(c.date) == "3/8/2008") {
+      EXPECT_EQ(program.MaxRaceID, std::to_string(stored));
+    }
+  }
+}
+
 TEST_F(RaceProgramEdges, ParsingAgainReplacesTheProgram) {
   RaceProgram program;
   program.ParseEntries(fixture("derby_lane_evening.htm"), 0, kWed, CardTime::Evening, *db_, port_);

@@ -1,0 +1,90 @@
+#include "core/handicap/DogHistoryTable.h"
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+
+#include "core/db/Lookups.h"
+#include "core/db/TrackDatabase.h"
+
+namespace korvane {
+
+namespace {
+
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::string twoDecimals(const Value& v) {
+  double seconds = 0;
+  if (const auto* d = std::get_if<double>(&v)) {
+    seconds = *d;
+  } else if (const auto* i = std::get_if<std::int64_t>(&v)) {
+    seconds = double(*i);
+  } else {
+    return valueText(v);
+  }
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", seconds);
+  return buffer;
+}
+
+}  // namespace
+
+const DogHistoryTable::Row& DogHistoryTable::headings() {
+  static const Row kHeadings = {"Grade", "Date", "PP",   "Off",      "1/8",    "Str",
+                                "Fin",   "Finish Time", "Odds", "Comments", "Weight", "RaceID"};
+  return kHeadings;
+}
+
+DogHistoryTable DogHistoryTable::Load(TrackDatabase& db, UserPort& port, std::string_view dogID,
+                                      std::string_view maxRaceID) {
+  DogHistoryTable table;
+  table.rows.push_back(headings());
+  const auto dog = wholeNumber(dogID);
+  const auto bound = wholeNumber(maxRaceID);
+  if (!dog || !bound) return table;
+
+  const QueryResult history = db.dbTrack->query(
+      "SELECT * FROM DogRaceHistory WHERE DogID = ? and RaceID < ? ORDER BY RaceID DESC",
+      {Value(*dog), Value(*bound)});
+  for (std::size_t r = 0; r < history.rowCount(); ++r) {
+    Row row;
+    row[RaceID] = history.text(r, "RaceID");
+    row[PP] = history.text(r, "PostPosition");
+    row[Off] = history.text(r, "FirstTurnPosition");
+    row[Eighth] = history.text(r, "StretchPosition");
+    row[Str] = history.text(r, "FinalTurnPosition");
+    row[Fin] = history.text(r, "FinishPosition");
+    row[FinishTime] = twoDecimals(history.value(r, "FinishTime"));
+    row[Odds] = history.text(r, "OddsOff");
+    row[Comments] = history.text(r, "Comments");
+    row[Weight] = history.text(r, "Weight");
+    if (const auto race = wholeNumber(row[RaceID])) {
+      row[Grade] = GetGrade(db, port, *race);
+      row[Date] = GetDate(db, port, *race);
+    }
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+std::string DogHistoryCountText(std::string_view dogName, std::size_t races) {
+  return " " + std::string(dogName) + " has " + std::to_string(races) + "  Races in the Database";
+}
+
+bool IsTroubleComment(std::string_view comment) {
+  static constexpr std::string_view kWords[] = {"rowded", "ump",    "bmpd",   "rwdd",
+                                                "mpeded", "inched", "locked", "lckd",
+                                                "ollid",  "coll",   "rbl"};
+  for (std::string_view word : kWords)
+    if (comment.find(word) != std::string_view::npos) return true;
+  return false;
+}
+
+}  // namespace korvane
