@@ -300,6 +300,14 @@ class HandicapE2EBase : public ::testing::Test {
       EXPECT_EQ(row[RaceCard::Name], withoutApostrophes(runner["name"].string()));
       EXPECT_EQ(row[RaceCard::Kennel], withoutApostrophes(runner["kennel"].string()));
       EXPECT_EQ(row[RaceCard::Post], std::to_string(i + 1));
+      // The program's details of the dog, as the entries page gives them.
+      EXPECT_EQ(row[RaceCard::Color], runner["color"].string());
+      EXPECT_EQ(row[RaceCard::Sex], runner["sex"].string());
+      EXPECT_EQ(row[RaceCard::BirthDate], runner["whelped"].string());
+      if (entriesLayout(track_, date_) != EntriesLayout::A) {
+        EXPECT_EQ(row[RaceCard::Sire], withoutApostrophes(runner["sire"].string()));
+        EXPECT_EQ(row[RaceCard::Dame], withoutApostrophes(runner["dam"].string()));
+      }
       EXPECT_EQ(std::stod(row[RaceCard::Speed]), speeds[i]);
       EXPECT_EQ(std::stod(row[RaceCard::Break]), raws[i].brk);
       EXPECT_EQ(std::stod(row[RaceCard::Close]), raws[i].close);
@@ -313,6 +321,7 @@ class HandicapE2EBase : public ::testing::Test {
 
   static SimProcess* sim_;
   int track_ = 0;
+  CalendarDate date_;  // of the program being checked
   ScratchFolder folder_;
   AppPaths paths_{folder_.path()};
   FakeUserPort port_;
@@ -356,6 +365,7 @@ TEST_P(HandicapE2E, EveryCardMatchesFactorsComputedFromTheHistory) {
   ASSERT_TRUE(truthText) << "the simulator runs no such card";
   const Json truth = Json::parse(*truthText);
 
+  date_ = p.date;
   RaceProgram program;
   PageFetcher fetch = FetchPage;
   if (!p.overLoopback) {
