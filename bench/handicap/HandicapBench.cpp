@@ -40,12 +40,13 @@ class SilentPort : public UserPort {
 
 constexpr int kRacesPerCard = 15;
 constexpr int kActiveDogs = 600;
-const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                               "July",    "August",   "September", "October", "November", "December"};
-const char* const kComments[] = {"Evenly",         "Led throughout", "Closed well",   "Faded",
-                                 "Bumped 1st turn", "Crowded early",  "Blocked str",   "Inside",
-                                 "Steady effort",  "Collided",       "Wide turn",     "Pinched back",
-                                 "Good early",     "Outside"};
+const char* const kMonths[] = {"January",   "February", "March",    "April",
+                               "May",       "June",     "July",     "August",
+                               "September", "October",  "November", "December"};
+const char* const kComments[] = {"Evenly",          "Led throughout", "Closed well", "Faded",
+                                 "Bumped 1st turn", "Crowded early",  "Blocked str", "Inside",
+                                 "Steady effort",   "Collided",       "Wide turn",   "Pinched back",
+                                 "Good early",      "Outside"};
 const char* const kGrades[] = {"A", "B", "C", "D", "M", "J", "AA", "C", "D", "B"};
 
 struct Track {
@@ -87,7 +88,8 @@ std::unique_ptr<Track> makeTrack(int days, bool retire) {
     addKennel.bind({Value("Kennel " + std::to_string(k))});
     addKennel.step();
   }
-  Statement& addDog = db.prepare("INSERT INTO Dogs (Name, Color, Sex, KennelID) VALUES (?, ?, ?, ?)");
+  Statement& addDog =
+      db.prepare("INSERT INTO Dogs (Name, Color, Sex, KennelID) VALUES (?, ?, ?, ?)");
   int named = 0;
   const auto newDog = [&](int today) {
     addDog.bind({Value("Dog " + std::to_string(++named)), Value("Brindle"),
@@ -132,8 +134,8 @@ std::unique_ptr<Track> makeTrack(int days, bool retire) {
         for (int post = 1; post <= 8; ++post) {
           const Dog& d = *field[post - 1];
           const int fin = finish[post - 1];
-          const double time = (isLong ? 37.5 : 30.2) + d.ability + 0.09 * (fin - 1) +
-                              uniform(-0.15, 0.15);
+          const double time =
+              (isLong ? 37.5 : 30.2) + d.ability + 0.09 * (fin - 1) + uniform(-0.15, 0.15);
           addRun.bind({Value(raceID), Value(d.id), Value(std::int64_t(post)),
                        Value(std::int64_t(1 + pick(8))), Value(std::int64_t(1 + pick(8))),
                        Value(std::int64_t(1 + pick(8))), Value(std::int64_t(fin)),
@@ -157,12 +159,11 @@ std::unique_ptr<Track> makeTrack(int days, bool retire) {
         p.RaceHeaders.push_back(date.weekdayName() + " " + kMonths[date.month - 1] + " " +
                                 date.dd() + " " + date.yyyy() + " Evening Grade " +
                                 races.text(r, "Grade") + " " + races.text(r, "Length"));
-        const QueryResult dogs = db.query(
-            "SELECT DogID FROM DogRaceHistory WHERE RaceID = ? ORDER BY PostPosition",
-            {Value(std::stoll(races.text(r, "RaceID")))});
+        const QueryResult dogs =
+            db.query("SELECT DogID FROM DogRaceHistory WHERE RaceID = ? ORDER BY PostPosition",
+                     {Value(std::stoll(races.text(r, "RaceID")))});
         std::string list;
-        for (std::size_t i = 0; i < dogs.rowCount(); ++i)
-          list += (i ? "," : "") + dogs.text(i, 0);
+        for (std::size_t i = 0; i < dogs.rowCount(); ++i) list += (i ? "," : "") + dogs.text(i, 0);
         p.RaceDogIDs.push_back(list);
       }
       p.RaceInfo.assign(p.RaceHeaders.size(), "");

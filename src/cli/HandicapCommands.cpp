@@ -11,7 +11,6 @@
 
 namespace korvane {
 
-
 namespace {
 
 struct ProgramOptions {
@@ -88,7 +87,7 @@ std::string csvField(const std::string& text) {
   return out + "\"";
 }
 
-constexpr RaceCard::Column kFactorColumns[] = {RaceCard::Speed, RaceCard::Break, RaceCard::Close,
+constexpr RaceCard::Column kFactorColumns[] = {RaceCard::Speed, RaceCard::Break,   RaceCard::Close,
                                                RaceCard::Class, RaceCard::Trouble, RaceCard::PR};
 
 void printCard(std::ostream& out, const RaceCard& card) {

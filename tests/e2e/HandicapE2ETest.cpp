@@ -72,9 +72,13 @@ bool clean(const std::optional<std::string>& comment) {
 }
 
 // num / den to the nearest whole number, halves up (both positive here).
-double nearest(long long num, long long den) { return double((2 * num + den) / (2 * den)); }
+double nearest(long long num, long long den) {
+  return double((2 * num + den) / (2 * den));
+}
 
-double nearest(double value) { return std::floor(value + 0.5 + 1e-9); }
+double nearest(double value) {
+  return std::floor(value + 0.5 + 1e-9);
+}
 
 struct Raw {
   double speed = 0;  // seconds, as the card's text reads back
@@ -127,9 +131,8 @@ Raw computeFactors(const std::vector<PastRun>& newestFirst, bool shortRace, int 
   long long points = 0, scored = 0;
   for (const PastRun& r : newestFirst) {
     if (r.finish && *r.finish <= 3) {
-      const std::map<std::string, int> table = {{"A", 5}, {"S", 5}, {"T", 5}, {"AA", 5},
-                                                {"B", 4}, {"C", 3}, {"D", 2}, {"E", 1},
-                                                {"J", 1}};
+      const std::map<std::string, int> table = {{"A", 5}, {"S", 5}, {"T", 5}, {"AA", 5}, {"B", 4},
+                                                {"C", 3}, {"D", 2}, {"E", 1}, {"J", 1}};
       if (const auto it = table.find(r.grade); it != table.end()) points += it->second, ++scored;
     }
     if (++walked == s.NumberOfRaces) break;
@@ -211,9 +214,9 @@ class HandicapE2EBase : public ::testing::Test {
   Database& sql() { return *session_.db->dbTrack; }
 
   std::optional<std::string> truthText(const Program& p) {
-    return model().truth(p.track, tracksim::Date::fromYmd(p.date.year, p.date.month, p.date.day),
-                        p.time == CardTime::Afternoon ? tracksim::Card::Afternoon
-                                                      : tracksim::Card::Evening);
+    return model().truth(
+        p.track, tracksim::Date::fromYmd(p.date.year, p.date.month, p.date.day),
+        p.time == CardTime::Afternoon ? tracksim::Card::Afternoon : tracksim::Card::Evening);
   }
 
   std::vector<PastRun> history(std::int64_t dog, std::int64_t bound) {
@@ -229,7 +232,8 @@ class HandicapE2EBase : public ::testing::Test {
       r.post = whole(rows.text(i, "PostPosition"));
       r.firstTurn = whole(rows.text(i, "FirstTurnPosition"));
       r.finish = whole(rows.text(i, "FinishPosition"));
-      if (const std::string t = rows.text(i, "FinishTime"); !t.empty()) r.time = float(std::stod(t));
+      if (const std::string t = rows.text(i, "FinishTime"); !t.empty())
+        r.time = float(std::stod(t));
       if (!isNull(rows.value(i, "Comments"))) r.comment = rows.text(i, "Comments");
       const QueryResult race =
           sql().query("SELECT Grade FROM Races WHERE RaceID = ?", {Value(r.race)});
@@ -257,10 +261,10 @@ class HandicapE2EBase : public ::testing::Test {
 
     // The race's own results bound the history when the race is stored.
     std::int64_t bound = 999999;
-    const QueryResult stored = sql().query(
-        "SELECT RaceID FROM Races WHERE Date = ? AND TimeofDay = ? AND RaceNumber = ?",
-        {Value(truth["storedDate"].string()), Value(truth["card"].string()),
-         Value(std::int64_t{race["raceNumber"].integer()})});
+    const QueryResult stored =
+        sql().query("SELECT RaceID FROM Races WHERE Date = ? AND TimeofDay = ? AND RaceNumber = ?",
+                    {Value(truth["storedDate"].string()), Value(truth["card"].string()),
+                     Value(std::int64_t{race["raceNumber"].integer()})});
     if (stored.rowCount() == 1) bound = std::stoll(stored.text(0, 0));
     EXPECT_EQ(card.MaxRaceID, std::to_string(bound));
 
@@ -279,11 +283,10 @@ class HandicapE2EBase : public ::testing::Test {
     std::vector<double> speeds, prs;
     for (const Raw& r : raws) speeds.push_back(r.speed);
     speeds = rescaled(speeds, false);
-    const double w[5] = {shortRace ? s.SpeedWeight5 : s.SpeedWeight6,
-                         shortRace ? s.BreakWeight5 : s.BreakWeight6,
-                         shortRace ? s.CloseWeight5 : s.CloseWeight6,
-                         shortRace ? s.ClassWeight5 : s.ClassWeight6,
-                         shortRace ? s.TroubleWeight5 : s.TroubleWeight6};
+    const double w[5] = {
+        shortRace ? s.SpeedWeight5 : s.SpeedWeight6, shortRace ? s.BreakWeight5 : s.BreakWeight6,
+        shortRace ? s.CloseWeight5 : s.CloseWeight6, shortRace ? s.ClassWeight5 : s.ClassWeight6,
+        shortRace ? s.TroubleWeight5 : s.TroubleWeight6};
     for (std::size_t i = 0; i < raws.size(); ++i)
       prs.push_back(w[0] * speeds[i] + w[1] * raws[i].brk + w[2] * raws[i].close +
                     w[3] * raws[i].cls + w[4] * raws[i].trouble);
@@ -330,7 +333,9 @@ class HandicapE2EBase : public ::testing::Test {
 
 SimProcess* HandicapE2EBase::sim_ = nullptr;
 
-void PrintTo(const Program& p, std::ostream* os) { *os << programName(p); }
+void PrintTo(const Program& p, std::ostream* os) {
+  *os << programName(p);
+}
 
 class HandicapE2E : public HandicapE2EBase, public ::testing::WithParamInterface<Program> {
  protected:
@@ -438,8 +443,8 @@ std::vector<Program> programs() {
                                   CalendarDate{2008, 3, 9}, CalendarDate{2008, 3, 10}}) {
     const auto simDate = tracksim::Date::fromYmd(date.year, date.month, date.day);
     for (CardTime time : {CardTime::Afternoon, CardTime::Evening}) {
-      const auto card = time == CardTime::Afternoon ? tracksim::Card::Afternoon
-                                                    : tracksim::Card::Evening;
+      const auto card =
+          time == CardTime::Afternoon ? tracksim::Card::Afternoon : tracksim::Card::Evening;
       if (sim.entriesPage(2, simDate, card)) list.push_back({2, date, time, !(date < kToday)});
     }
   }
@@ -456,7 +461,6 @@ std::vector<Program> programs() {
 
 INSTANTIATE_TEST_SUITE_P(Tracks, HandicapE2E, ::testing::ValuesIn(programs()),
                          [](const auto& info) { return programName(info.param); });
-
 
 // The command line's card and tips on the same kind of home.
 class HandicapCliE2E : public HandicapE2EBase {
@@ -496,11 +500,9 @@ TEST_F(HandicapCliE2E, CardAndTipsOfTheFirstProgram) {
   ASSERT_EQ(p.track, 0);
   const std::string date = p.date.text();
   const std::string tod = cardTimeName(p.time);
-  const Json truth = Json::parse(*model().truth(0, tracksim::Date::fromYmd(p.date.year, p.date.month,
-                                                                         p.date.day),
-                                                p.time == CardTime::Afternoon
-                                                    ? tracksim::Card::Afternoon
-                                                    : tracksim::Card::Evening));
+  const Json truth = Json::parse(*model().truth(
+      0, tracksim::Date::fromYmd(p.date.year, p.date.month, p.date.day),
+      p.time == CardTime::Afternoon ? tracksim::Card::Afternoon : tracksim::Card::Evening));
   const auto& race1 = truth["races"].array().at(0);
 
   std::string out, err;

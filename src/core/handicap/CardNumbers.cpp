@@ -19,7 +19,9 @@ double RoundWhole(double value) {
   return whole == 0.0 ? 0.0 : whole;         // no "-0"
 }
 
-std::string FormatWhole(double value) { return ShortestDecimal(RoundWhole(value)); }
+std::string FormatWhole(double value) {
+  return ShortestDecimal(RoundWhole(value));
+}
 
 std::string ShortestFloat(float value) {
   if (value == 0.0f) return "0";
@@ -30,6 +32,8 @@ std::string ShortestFloat(float value) {
   return std::string(buffer, end);
 }
 
-std::optional<double> CellNumber(std::string_view text) { return ToDouble(text); }
+std::optional<double> CellNumber(std::string_view text) {
+  return ToDouble(text);
+}
 
 }  // namespace korvane

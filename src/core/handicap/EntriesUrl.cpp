@@ -56,8 +56,8 @@ std::string EntriesPath(int track, const CalendarDate& date, CardTime time) {
     case kDerbyLane:
       return "/EntriesResult/SP" + dashed + (afternoon ? "aENT.htm" : "eENT.htm");
     case kPalmBeach:
-      return "/trackdata/Palm Beach-" + mmm + date.dd() + "-" + date.weekdayName() + "-" +
-             program + ".html";
+      return "/trackdata/Palm Beach-" + mmm + date.dd() + "-" + date.weekdayName() + "-" + program +
+             ".html";
     case kPhoenix:
       if (date < kPhoenixEntriesSwitch)
         return "/text/" + dashed + (afternoon ? "PHaENT.htm" : "PHeENT.htm");

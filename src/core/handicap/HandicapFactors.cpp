@@ -190,8 +190,7 @@ float GetClass(Database& db, UserPort& port, std::int64_t dogID, std::int64_t ma
   }
 }
 
-float GetTroubleRating(Database& db, UserPort& port, std::int64_t dogID,
-                       std::int64_t maxRaceID) {
+float GetTroubleRating(Database& db, UserPort& port, std::int64_t dogID, std::int64_t maxRaceID) {
   try {
     return TroubleFactor(DogHistory::Load(db, dogID, maxRaceID));
   } catch (const NumberedError& e) {

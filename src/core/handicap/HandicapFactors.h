@@ -71,8 +71,7 @@ float GetCloseAverage(Database& db, UserPort& port, std::int64_t dogID, std::int
                       const FactorRules& rules = {});
 float GetClass(Database& db, UserPort& port, std::int64_t dogID, std::int64_t maxRaceID,
                const HandicapSettings& settings, const FactorRules& rules = {});
-float GetTroubleRating(Database& db, UserPort& port, std::int64_t dogID,
-                       std::int64_t maxRaceID);
+float GetTroubleRating(Database& db, UserPort& port, std::int64_t dogID, std::int64_t maxRaceID);
 
 // All five for one dog from one read of its history, with the same failure behaviours: a
 // factor that failed without a value is nullopt (its card cell stays as it was).

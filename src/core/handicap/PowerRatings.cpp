@@ -33,7 +33,8 @@ void NormalizeColumn(RaceCard& card, std::size_t column, bool higherIsBetter, st
   int zeros = 0;
   for (std::size_t r = first; r < card.rows.size(); ++r) {
     const double v = values[r - first];
-    const double scaled = higherIsBetter ? (v - min) / (max - min) * 100 : (max - v) / (max - min) * 100;
+    const double scaled =
+        higherIsBetter ? (v - min) / (max - min) * 100 : (max - v) / (max - min) * 100;
     card.rows[r][column] = FormatWhole(scaled);
     if (RoundWhole(scaled) == 0) ++zeros;
   }
@@ -62,8 +63,9 @@ void SortByPowerRating(RaceCard& card) {
   const auto key = [](const RaceCard::Row& row) {
     return CellNumber(row[RaceCard::PR]).value_or(-std::numeric_limits<double>::infinity());
   };
-  std::stable_sort(card.rows.begin() + 1, card.rows.end(),
-                   [&key](const RaceCard::Row& a, const RaceCard::Row& b) { return key(a) > key(b); });
+  std::stable_sort(
+      card.rows.begin() + 1, card.rows.end(),
+      [&key](const RaceCard::Row& a, const RaceCard::Row& b) { return key(a) > key(b); });
 }
 
 }  // namespace korvane

@@ -6,8 +6,8 @@
 #include "core/db/Lookups.h"
 #include "core/db/TrackDatabase.h"
 #include "core/handicap/ProgramText.h"
-#include "core/results/ResultsDownloader.h"
 #include "core/results/PageText.h"
+#include "core/results/ResultsDownloader.h"
 
 namespace korvane {
 
@@ -21,10 +21,14 @@ constexpr int kPalmBeach = 1;
 constexpr int kPhoenix = 2;
 constexpr int kGulfPark = 3;
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != npos; }
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != npos;
+}
 
 // A piece cut from the page, trimmed, as the database and the windows hold text.
-std::string field(std::string_view piece) { return singleByteToUtf8(trim(piece)); }
+std::string field(std::string_view piece) {
+  return singleByteToUtf8(trim(piece));
+}
 
 std::int64_t kennelID(TrackDatabase& db, std::string_view kennel) {
   std::string name = field(kennel);
@@ -203,8 +207,8 @@ std::string RaceProgram::parseRaceC(std::string_view block, TrackDatabase& db, U
     const std::string_view line = lines[h];
     const auto first = line.find('-');
     const auto second = line.find('-', first + 1);
-    std::string header = trim(second == npos ? line.substr(first + 1)
-                                             : line.substr(first + 1, second - first - 1));
+    std::string header =
+        trim(second == npos ? line.substr(first + 1) : line.substr(first + 1, second - first - 1));
     if (CurrentRace == 1) {
       // The last word found wins.
       if (contains(line, "Evening")) CardTimeOfDay = "Evening";
@@ -266,7 +270,8 @@ std::string RaceProgram::parseRaceC(std::string_view block, TrackDatabase& db, U
         details.sex = "M";
         mark = l.find("M.,");
       }
-      if (mark != npos) details.color = field(mark > 7 ? l.substr(7, mark - 7) : std::string_view());
+      if (mark != npos)
+        details.color = field(mark > 7 ? l.substr(7, mark - 7) : std::string_view());
     }
     appendDog(list, dogID(db, port, mid(line, 7, 32), details));
   }

@@ -71,8 +71,8 @@ std::string GeneralDateText(std::chrono::system_clock::time_point when) {
   localtime_r(&t, &local);
   const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%d/%d/%d %d:%02d:%02d %s", local.tm_mon + 1,
-                local.tm_mday, local.tm_year + 1900, hour12, local.tm_min, local.tm_sec,
+  std::snprintf(buffer, sizeof buffer, "%d/%d/%d %d:%02d:%02d %s", local.tm_mon + 1, local.tm_mday,
+                local.tm_year + 1900, hour12, local.tm_min, local.tm_sec,
                 local.tm_hour < 12 ? "AM" : "PM");
   return buffer;
 }
@@ -89,8 +89,8 @@ std::vector<std::string> TipSheetLines(const std::string& title, const std::stri
     for (std::size_t r = 1; r < card.rows.size(); ++r) {
       const RaceCard::Row& row = card.rows[r];
       std::string line = "  ";
-      for (RaceCard::Column c : {RaceCard::Speed, RaceCard::Break, RaceCard::Close,
-                                 RaceCard::Class, RaceCard::Trouble, RaceCard::PR, RaceCard::Post})
+      for (RaceCard::Column c : {RaceCard::Speed, RaceCard::Break, RaceCard::Close, RaceCard::Class,
+                                 RaceCard::Trouble, RaceCard::PR, RaceCard::Post})
         line += row[c] + "\t";
       lines.push_back(line + row[RaceCard::Name]);
     }

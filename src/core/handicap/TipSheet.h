@@ -39,8 +39,8 @@ std::vector<std::string> TipSheetLines(const std::string& title, const std::stri
 // same name. The title comes from the race shown when it starts. Returns the file written.
 // A failure to write throws NumberedError (the WriteToFile failure).
 using ShowRace = std::function<std::optional<RaceCard>(int race)>;
-std::filesystem::path PrintToFile(Session& s, const RaceProgram& program, const ShowRace& showRace,
-                                  std::chrono::system_clock::time_point now =
-                                      std::chrono::system_clock::now());
+std::filesystem::path PrintToFile(
+    Session& s, const RaceProgram& program, const ShowRace& showRace,
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 }  // namespace korvane

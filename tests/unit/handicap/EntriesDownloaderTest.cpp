@@ -39,8 +39,8 @@ TEST_F(EntriesDownloaderTest, LayoutBCardKeyFromTheCalendarAndTheChoice) {
   EntriesDownloader downloader(session(2), program, site(fixture("phoenix_evening_new.htm")));
   ASSERT_EQ(downloader.Download({2008, 3, 10}, CardTime::Evening),
             EntriesDownloader::Outcome::Parsed);
-  EXPECT_EQ(asked.at(0), std::string(kDefaultTrackHost) +
-                             "/text/PHOENIX-mar10-Monday-Evening-Program.htm");
+  EXPECT_EQ(asked.at(0),
+            std::string(kDefaultTrackHost) + "/text/PHOENIX-mar10-Monday-Evening-Program.htm");
   EXPECT_EQ(program.layout, EntriesLayout::B);
   EXPECT_EQ(program.CardDate, "3/10/2008");
   EXPECT_EQ(program.CardTimeOfDay, "Evening");

@@ -7,7 +7,6 @@
 namespace korvane {
 namespace {
 
-
 class HandicapFactorsTest : public testing::HandicapFixture {
  protected:
   void SetUp() override {
@@ -119,9 +118,9 @@ TEST_F(HandicapFactorsTest, TroubleCommentsAndTheNullComment) {
     std::optional<std::string> comment;
     bool clean;
   } cases[] = {
-      {"Bumped 1st turn", false}, {"BUMPED", false},  {"Collided", false},
-      {"Recollected", false},     {"Coll Str", false}, {"Crowded early", false},
-      {"Pinched back", false},    {"Blocked", false},  {"Jumped break", false},
+      {"Bumped 1st turn", false}, {"BUMPED", false},        {"Collided", false},
+      {"Recollected", false},     {"Coll Str", false},      {"Crowded early", false},
+      {"Pinched back", false},    {"Blocked", false},       {"Jumped break", false},
       {"Trbl 1st", false},        {"Led throughout", true}, {"", true},
       {std::nullopt, false},  // no comment at all fails every NOT LIKE
   };
@@ -145,7 +144,7 @@ TEST_F(HandicapFactorsTest, TroubleIsTheShareOfCleanRaces) {
   const auto dog = addDog("Mostly Clean");
   for (int i = 0; i < 8; ++i) addRun(dog, {ids[i], 1, 2, 2, 30.5, i == 0 ? "Bumped" : "Evenly"});
   EXPECT_EQ(TroubleFactor(history(dog)), 88.0f);  // 87.5 rounds away from zero
-  settings.NumberOfRaces = 2;                      // no race limit on trouble
+  settings.NumberOfRaces = 2;                     // no race limit on trouble
   EXPECT_EQ(TroubleFactor(history(dog)), 88.0f);
 }
 
@@ -184,7 +183,7 @@ TEST_F(HandicapFactorsTest, ClassFromTopThreeFinishes) {
   const auto dog = addDog("Classy");
   addRun(dog, {a, 1, 1, 1, 30.5});
   addRun(dog, {c, 1, 1, 3, 30.5});
-  addRun(dog, {m, 1, 1, 2, 30.5});  // not scored, not counted
+  addRun(dog, {m, 1, 1, 2, 30.5});                        // not scored, not counted
   EXPECT_EQ(ClassFactor(history(dog), settings), 80.0f);  // (5 + 3) / 2 / 5 * 100
 
   addRun(dog, {aa, 1, 1, 1, 30.5});

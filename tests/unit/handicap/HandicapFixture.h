@@ -33,8 +33,10 @@ class HandicapFixture : public TrackDbFixture {
     const auto opt = [](const auto& v) -> Value {
       if (!v) return Value();
       using T = std::decay_t<decltype(*v)>;
-      if constexpr (std::is_same_v<T, int>) return Value(std::int64_t(*v));
-      else return Value(*v);
+      if constexpr (std::is_same_v<T, int>)
+        return Value(std::int64_t(*v));
+      else
+        return Value(*v);
     };
     sql().execute(
         "INSERT INTO DogRaceHistory (RaceID, DogID, PostPosition, FirstTurnPosition, "
@@ -47,7 +49,8 @@ class HandicapFixture : public TrackDbFixture {
   // application home.
   Session& session(int track = 0) {
     if (!session_) {
-      session_ = std::make_unique<Session>(AppPaths(folder_.path()), port_, CalendarDate{2008, 3, 5});
+      session_ =
+          std::make_unique<Session>(AppPaths(folder_.path()), port_, CalendarDate{2008, 3, 5});
       session_->db = TrackDatabase::open(file_);
     }
     session_->selectTrack(track);

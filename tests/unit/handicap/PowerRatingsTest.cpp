@@ -29,9 +29,16 @@ TEST(CardNumbers, WholeNumbersRoundHalvesAwayFromZero) {
   const struct {
     double value;
     const char* text;
-  } cases[] = {{12.5, "13"},  {13.5, "14"},   {-2.5, "-3"},          {0.4, "0"},
-               {-0.4, "0"},   {99.49, "99"},  {12.499999999999998, "13"}, {100, "100"},
-               {80.952, "81"}, {0.5, "1"}};
+  } cases[] = {{12.5, "13"},
+               {13.5, "14"},
+               {-2.5, "-3"},
+               {0.4, "0"},
+               {-0.4, "0"},
+               {99.49, "99"},
+               {12.499999999999998, "13"},
+               {100, "100"},
+               {80.952, "81"},
+               {0.5, "1"}};
   for (const auto& c : cases) EXPECT_EQ(FormatWhole(c.value), c.text) << c.value;
   EXPECT_EQ(ShortestFloat(30.45f), "30.45");
   EXPECT_EQ(ShortestFloat(40.0f), "40");
@@ -55,8 +62,7 @@ TEST(NormalizeColumn, BestBecomes100AndWorst0) {
 
 TEST(NormalizeColumn, MoreThanThreeZerosZeroTheColumn) {
   // Four dogs without history share the slowest figure.
-  RaceCard four =
-      cardWith(RaceCard::Speed, {"30", "30.2", "30.4", "30.6", "40", "40", "40", "40"});
+  RaceCard four = cardWith(RaceCard::Speed, {"30", "30.2", "30.4", "30.6", "40", "40", "40", "40"});
   NormalizeColumn(four, RaceCard::Speed, false);
   EXPECT_EQ(column(four, RaceCard::Speed), std::vector<std::string>(8, "0"));
 
@@ -111,8 +117,7 @@ TEST(PowerRatings, WeightsOfTheLengthClass) {
 TEST(PowerRatings, SortKeepsEqualRatingsInOrderAndPutsUnreadableLast) {
   RaceCard card = cardWith(RaceCard::PR, {"50", "", "100", "50", "0", "100"});
   SortByPowerRating(card);
-  EXPECT_EQ(column(card, RaceCard::Post),
-            (std::vector<std::string>{"3", "6", "1", "4", "5", "2"}));
+  EXPECT_EQ(column(card, RaceCard::Post), (std::vector<std::string>{"3", "6", "1", "4", "5", "2"}));
   EXPECT_EQ(card.rows[0][RaceCard::PR], "");  // the heading row stays on top
 }
 

@@ -44,8 +44,8 @@ TEST_F(RaceCardBuilderTest, BuildsSortedCardFromHistoryBelowTheRace) {
   settings.NumberOfRaces = 10;
   settings.UseTroubleRaces = true;
   settings.SpeedWeight5 = 10;
-  settings.BreakWeight5 = settings.CloseWeight5 = settings.ClassWeight5 =
-      settings.TroubleWeight5 = 1;
+  settings.BreakWeight5 = settings.CloseWeight5 = settings.ClassWeight5 = settings.TroubleWeight5 =
+      1;
   const auto past1 = addRace("3/01/2008", 1, "Evening", "B");
   const auto past2 = addRace("3/01/2008", 2, "Evening", "C");
   const auto today = addRace("3/05/2008", 1, "Evening", "C");
@@ -61,7 +61,8 @@ TEST_F(RaceCardBuilderTest, BuildsSortedCardFromHistoryBelowTheRace) {
   addRun(slow, {today, 1, 1, 1, 29.00});
   addRun(slow, {later, 1, 1, 1, 29.00});
 
-  RaceProgram p = program({{"Wednesday March 05 2008 Evening Grade C 550", ids({slow, fast, fresh})}});
+  RaceProgram p =
+      program({{"Wednesday March 05 2008 Evening Grade C 550", ids({slow, fast, fresh})}});
   const auto card = LoadGrid1(p, *db_, port_, settings, 1);
   ASSERT_TRUE(card);
 
@@ -107,17 +108,19 @@ TEST_F(RaceCardBuilderTest, WeightsFollowTheLengthAtTheEndOfTheInformation) {
   settings = HandicapSettings{};
   settings.UseTroubleRaces = true;
   settings.SpeedWeight5 = 1;
-  settings.BreakWeight5 = settings.CloseWeight5 = settings.ClassWeight5 =
-      settings.TroubleWeight5 = 0;
+  settings.BreakWeight5 = settings.CloseWeight5 = settings.ClassWeight5 = settings.TroubleWeight5 =
+      0;
   settings.BreakWeight6 = 1;
-  settings.SpeedWeight6 = settings.CloseWeight6 = settings.ClassWeight6 =
-      settings.TroubleWeight6 = 0;
+  settings.SpeedWeight6 = settings.CloseWeight6 = settings.ClassWeight6 = settings.TroubleWeight6 =
+      0;
   const std::string dogs = ids({quick, early});
   const struct {
     const char* info;
     const char* top;
-  } cases[] = {{"Grade C 550", "Quick Starter"}, {"Grade C 545", "Quick Starter"},
-               {"Grade C 660", "Early Bird"},    {"Grade C 685", "Early Bird"},
+  } cases[] = {{"Grade C 550", "Quick Starter"},
+               {"Grade C 545", "Quick Starter"},
+               {"Grade C 660", "Early Bird"},
+               {"Grade C 685", "Early Bird"},
                {"no length", "Early Bird"}};
   for (const auto& c : cases) {
     RaceProgram p = program({{std::string("Wednesday March 05 2008 Evening ") + c.info, dogs}});

@@ -135,7 +135,8 @@ TEST(TipSheetTitle, FromTheInformationTextMadeSafe) {
     const char* title;
   } cases[] = {
       {"3/5/2008 Evening Grade C 550", "Picks for Derby Lane 3-5-2008 Evening"},
-      {"  Wednesday March 05 2008 Evening Grade C 550", "Picks for Derby Lane Wednesday March 05 2008 Evening"},
+      {"  Wednesday March 05 2008 Evening Grade C 550",
+       "Picks for Derby Lane Wednesday March 05 2008 Evening"},
       {"../../etc/passwd Grade C", "Picks for Derby Lane .-.-etc-passwd"},
       {"..\\..\\win Grade C", "Picks for Derby Lane .-.-win"},
       {"a\r\nb\tc\x7F Grade", "Picks for Derby Lane abc"},
