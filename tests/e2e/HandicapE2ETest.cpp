@@ -407,6 +407,8 @@ TEST_P(HandicapE2E, EveryCardMatchesFactorsComputedFromTheHistory) {
   const auto file = PrintToFile(session_, program, show);
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(file.parent_path(), paths_.picksFolder());
+  // Named by the card: its date is in the name whatever the page's layout.
+  EXPECT_NE(file.filename().string().find(p.date.yyyy()), std::string::npos) << file;
   std::ifstream in(file, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::size_t blocks = 0;

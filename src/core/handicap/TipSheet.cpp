@@ -107,8 +107,11 @@ std::filesystem::path PrintToFile(Session& s, const RaceProgram& program, const 
   port.status("Writing Picks to Picks.txt File...");
   port.progress(0, races);
 
+  // A layout B information text holds no date ("Race   1      Grade: C ..."): the sheet is named
+  // by the card's date and time instead, or every day's sheet would replace the last one.
+  const std::string info = program.layout == EntriesLayout::B ? "" : program.RaceInfoLabel;
   const std::string title =
-      TipSheetTitle(s.TrackName, program.RaceInfoLabel, program.CardDate, program.CardTimeOfDay);
+      TipSheetTitle(s.TrackName, info, program.CardDate, program.CardTimeOfDay);
   std::vector<RaceCard> cards;
   for (int race = 1; race <= races; ++race) {
     if (auto card = showRace(race)) cards.push_back(std::move(*card));

@@ -36,7 +36,8 @@ std::vector<std::string> TipSheetLines(const std::string& title, const std::stri
 
 // "Print to File": rebuilds every race's card through showRace (race 1 first, then each next
 // race, then race 1 again, as the window shows them), and writes the file, replacing one of the
-// same name. The title comes from the race shown when it starts. Returns the file written.
+// same name. The title comes from the race shown when it starts (for layout B, whose
+// information holds no date, from the card's date and time). Returns the file written.
 // A failure to write throws NumberedError (the WriteToFile failure).
 using ShowRace = std::function<std::optional<RaceCard>(int race)>;
 std::filesystem::path PrintToFile(

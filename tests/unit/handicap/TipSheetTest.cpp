@@ -116,6 +116,17 @@ TEST_F(TipSheetTest, FileLayoutByteForByte) {
   EXPECT_TRUE(again.ends_with("\t1\tSlow Poke\r\n"));
 }
 
+TEST_F(TipSheetTest, LayoutBSheetIsNamedByTheCardsDateAndTime) {
+  for (auto& c : cards) c.raceInfo = "Race   1      Grade: C      Distance: 545";
+  RaceProgram p = program();
+  p.layout = EntriesLayout::B;
+  p.RaceInfoLabel = cards[0].raceInfo;
+  std::vector<int> shown;
+  const auto file = PrintToFile(session(1), p, shows(shown));
+  EXPECT_EQ(file.filename(), "Picks for Palm Beach 3-5-2008 Evening.txt");
+  EXPECT_TRUE(folder_.read(file).starts_with("Picks for Palm Beach 3-5-2008 Evening\r\n"));
+}
+
 TEST_F(TipSheetTest, RaceLabelsPadToTheSameColumn) {
   const auto lines = TipSheetLines("T", "now", {card(9, "Info", {}), card(10, "Info", {})});
   EXPECT_EQ(lines[5], "Race # 9       Info");
