@@ -50,6 +50,12 @@ const char* const kComments[] = {"Evenly",          "Led throughout", "Closed we
 const char* const kGrades[] = {"A", "B", "C", "D", "M", "J", "AA", "C", "D", "B"};
 
 struct Track {
+  ~Track() {
+    if (session) session->db.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+  }
+
   SilentPort port;
   std::filesystem::path home;
   std::unique_ptr<Session> session;

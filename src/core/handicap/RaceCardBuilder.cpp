@@ -107,7 +107,9 @@ std::optional<RaceCard> LoadGrid1(RaceProgram& program, TrackDatabase& db, UserP
   headings[RaceCard::Kennel] = "KennelID";
 
   card.raceLabel = "Race # " + std::to_string(race);
-  if (program.layout != EntriesLayout::B) program.RaceInfoLabel = program.RaceHeaders[race];
+  if (program.layout != EntriesLayout::B)
+    program.RaceInfoLabel =
+        std::size_t(race) < program.RaceHeaders.size() ? program.RaceHeaders[race] : "";
 
   // A dog's post is its place in the race's list.
   for (std::size_t k = 0; k < list.size(); ++k) {
