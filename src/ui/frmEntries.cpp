@@ -14,12 +14,19 @@
 #include "core/app/DatabaseLifecycle.h"
 #include "core/app/Session.h"
 #include "core/app/SettingsText.h"
+#include "core/app/TrackCreation.h"
 #include "core/app/UserPort.h"
+#include "ui/FailureBox.h"
 #include "ui/HelpViewer.h"
 #include "ui/LogoPicture.h"
 #include "ui/PanelStatusBar.h"
 #include "ui/QtUserPort.h"
+#include "ui/WaitCursor.h"
 #include "ui/Windows.h"
+#include "ui/frmAvgTimes.h"
+#include "ui/frmCreateDB.h"
+#include "ui/frmKennel.h"
+#include "ui/frmPostBias.h"
 #include "ui/frmResults.h"
 #include "ui/frmSplash.h"
 #include "ui/frmStartUp.h"
@@ -48,13 +55,10 @@ QMenu* addMenu(QWidget* parent, const char* objectName, const QString& title) {
   return menu;
 }
 
-std::string missingDatabaseMessage(const Session& s) {
-  const std::string file = s.trackDatabaseFile().string();
-  return "Korvane has no race database for " + s.TrackName + " yet:\n" + file +
-         "\n\nTo create an empty one, run\n\n    korvane-cli --home \"" + s.paths.home().string() +
-         "\" --track " + std::to_string(s.TrackIndex) +
-         " init\n\nthen start Korvane again.  Korvane will now end.";
-}
+const char* const kFirstUseMessage =
+    "It looks like this is the first time you have loaded this track.  Korvane will now create "
+    "the database for this track and download the last six months of race data from this "
+    "track.  Please standby...";
 
 }  // namespace
 
@@ -180,8 +184,7 @@ void frmEntries::buildMenus() {
   // card entries also wait for a race card on screen.
   mnuPrint->menuAction()->setEnabled(false);
   for (QAction* later : {mnuDownloadEntries, mnuPrintToPrinter, mnuPrintToFile, mnuAddBet,
-                         mnuAnalyzeBets, mnuClearBets, mnuTrackStatistics, mnuPostBias,
-                         mnuKennelAnalysis, mnuOptimization, mnuToteBoard})
+                         mnuAnalyzeBets, mnuClearBets, mnuOptimization, mnuToteBoard})
     later->setEnabled(false);
   // The handicapping entries show the settings; changing them from here comes later.
   for (QAction* setting :
@@ -195,6 +198,12 @@ void frmEntries::buildMenus() {
   connect(mnuDownloadResults, &QAction::triggered, this,
           [this] { results().showFromMainWindow(); });
   connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+  connect(mnuTrackStatistics, &QAction::triggered, this,
+          [this] { showStatistics([this] { return new frmAvgTimes(session_, *this); }); });
+  connect(mnuPostBias, &QAction::triggered, this,
+          [this] { showStatistics([this] { return new frmPostBias(session_, *this); }); });
+  connect(mnuKennelAnalysis, &QAction::triggered, this,
+          [this] { showStatistics([this] { return new frmKennel(session_, *this); }); });
   connect(mnuHelpContents, &QAction::triggered, this,
           [this] { showHelp(QStringLiteral("Main Menu.htm")); });
   connect(mnuAbout, &QAction::triggered, this, [this] { showHelp(QStringLiteral("About.htm")); });
@@ -238,13 +247,12 @@ bool frmEntries::StartUp() {
 
   if (!LoadedOnce) {
     const OpenResult opened = OpenTheDatabase(session_);
-    if (opened.outcome != OpenOutcome::Opened) {
+    if (opened.outcome == OpenOutcome::Missing) {
+      if (!createTrackDatabase()) return false;
+    } else if (opened.outcome != OpenOutcome::Opened) {
+      // A file that exists is somebody's data, even when it will not open: never replaced.
       splash_->HideSplash();
-      if (opened.outcome == OpenOutcome::Missing)
-        port.message(missingDatabaseMessage(session_), Icon::Information);
-      else
-        port.message(openFailureMessage(session_.trackDatabaseFile(), opened.error),
-                     Icon::Critical);
+      port.message(openFailureMessage(session_.trackDatabaseFile(), opened.error), Icon::Critical);
       return false;
     }
     LoadedOnce = true;
@@ -376,6 +384,32 @@ void frmEntries::showEvent(QShowEvent* event) {
 
 void frmEntries::showHelp(const QString& topic) {
   HelpViewer::showTopic(this, session_.paths.helpFolder(), topic);
+}
+
+bool frmEntries::createTrackDatabase() {
+  UserPort& port = *session_.port;
+  splash_->HideSplash();
+  port.message(kFirstUseMessage, Icon::Information);
+  CreationResult result;
+  try {
+    frmCreateDB creation(session_);
+    result = creation.StartFill(fetchPage);
+  } catch (const std::exception& e) {
+    // What was stored stays: the next start's catch-up goes on from the last stored day.
+    port.message(failureBoxText(e, "Error in StartFill"), Icon::Critical);
+    return false;
+  }
+  port.pumpEvents();
+  return result.outcome == CreationOutcome::Created;
+}
+
+void frmEntries::showStatistics(const std::function<QWidget*()>& open) {
+  // Not while a download writes to the database: the person watches it on this window, and
+  // the kennel analysis writes its ratings.
+  if (workRunning() || !session_.db) return;
+  WaitCursor hourglass;
+  open()->show();
+  hide();
 }
 
 }  // namespace korvane

@@ -111,6 +111,11 @@ class frmEntries : public QMainWindow {
  private:
   void buildMenus();
   void showHelp(const QString& topic);
+  // Shows a statistics window, made by open, in place of this one.
+  void showStatistics(const std::function<QWidget*()>& open);
+  // First use of the track: creates, fills and opens its database. False when the program
+  // cannot go on (the person has been told why).
+  bool createTrackDatabase();
   void catchUp();
   bool workRunning() const;
   void queueExit();

@@ -119,24 +119,6 @@ INSTANTIATE_TEST_SUITE_P(Widths, SmallScreenTest,
                                                 .toStdString();
                          });
 
-TEST_F(StartUpTest, MissingDatabaseSaysHowToCreateItAndEnds) {
-  window->showTrackSelection = selectTrack(1, Closing::LoadProgram);
-
-  EXPECT_FALSE(window->StartUp());
-
-  ASSERT_EQ(port.boxes.size(), 1u);
-  const std::string& text = port.boxes[0].text;
-  EXPECT_NE(text.find("no race database for Palm Beach"), std::string::npos) << text;
-  EXPECT_NE(text.find("korvane-cli --home \"" + home.paths().home().string() + "\" --track 1 init"),
-            std::string::npos)
-      << text;
-  EXPECT_EQ(port.boxes[0].icon, Icon::Information);
-  // The splash went before the message.
-  EXPECT_FALSE(window->splash()->isVisible());
-  EXPECT_FALSE(std::filesystem::exists(home.paths().trackDatabase(1)));
-  EXPECT_EQ(session.db, nullptr);
-}
-
 TEST_F(StartUpTest, DatabaseThatWillNotOpenIsReportedAndLeftAlone) {
   const auto file = home.paths().trackDatabase(2);
   const std::string damaged = "not a database, but somebody's file all the same";

@@ -1,0 +1,172 @@
+#include "ui/frmAvgTimes.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "core/app/Session.h"
+#include "core/app/UserPort.h"
+#include "core/stats/GradeTimes.h"
+#include "core/stats/SpeedAdjustments.h"
+#include "core/stats/TrackStatsLayout.h"
+#include "ui/FailureBox.h"
+#include "ui/HelpViewer.h"
+#include "ui/StatsChart.h"
+#include "ui/StatsGrid.h"
+#include "ui/WaitCursor.h"
+#include "ui/frmEntries.h"
+
+namespace korvane {
+
+frmAvgTimes::frmAvgTimes(Session& session, frmEntries& mainWindow)
+    : QWidget(&mainWindow, Qt::Window),
+      menuBar(new QMenuBar(this)),
+      Grid2(new StatsGrid),
+      Grid4(new StatsGrid),
+      cmdSpeedAdj(new QPushButton(QStringLiteral("Save Post Time Adjust"))),
+      ProgressBar1(new QProgressBar),
+      chartGradeTimes{new StatsChart, new StatsChart},
+      chartWinPercent(new StatsChart),
+      session_(session),
+      mainWindow_(mainWindow) {
+  setObjectName(QStringLiteral("frmAvgTimes"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Post Adjust"));
+
+  menuBar->setObjectName(QStringLiteral("menuBar"));
+  mnuHelp = menuBar->addAction(QStringLiteral("&Help"));
+  mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+  connect(mnuHelp, &QAction::triggered, this, [this] {
+    HelpViewer::showTopic(this, session_.paths.helpFolder(),
+                          QStringLiteral("Compute Track Statistics.htm"));
+  });
+
+  Grid2->setObjectName(QStringLiteral("Grid2"));
+  Grid4->setObjectName(QStringLiteral("Grid4"));
+  chartGradeTimes[0]->setObjectName(QStringLiteral("chartGradeTimesShort"));
+  chartGradeTimes[1]->setObjectName(QStringLiteral("chartGradeTimesLong"));
+  chartWinPercent->setObjectName(QStringLiteral("chartWinPercent"));
+  cmdSpeedAdj->setObjectName(QStringLiteral("cmdSpeedAdj"));
+  cmdSpeedAdj->setToolTip(
+      QStringLiteral("This button saves the average time for each post position and length race."));
+  cmdSpeedAdj->setEnabled(false);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setTextVisible(false);
+  QSizePolicy keepPlace = ProgressBar1->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);
+  ProgressBar1->setSizePolicy(keepPlace);
+
+  auto* charts = new QHBoxLayout;
+  charts->addWidget(chartGradeTimes[0]);
+  charts->addWidget(chartGradeTimes[1]);
+  auto* tables = new QGridLayout;
+  tables->addWidget(Grid2, 0, 0, Qt::AlignTop);
+  tables->addLayout(charts, 0, 1);
+  tables->addWidget(Grid4, 1, 0, Qt::AlignTop);
+  tables->addWidget(chartWinPercent, 1, 1);
+  tables->setColumnStretch(1, 1);
+  auto* command = new QHBoxLayout;
+  command->addWidget(ProgressBar1, 1);
+  command->addWidget(cmdSpeedAdj);
+  auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(menuBar);
+  layout->addLayout(tables, 1);
+  layout->addLayout(command);
+
+  connect(cmdSpeedAdj, &QPushButton::clicked, this, &frmAvgTimes::cmdSpeedAdj_Click);
+  resize(1000, 640);
+}
+
+void frmAvgTimes::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Shown again after being minimised is no new opening.
+  if (!event->spontaneous()) Form_Activate();
+}
+
+void frmAvgTimes::Form_Activate() {
+  setWindowTitle(QStringLiteral("Post Adjust") + QString::fromStdString(CaptionSuffix(session_)));
+  cmdSpeedAdj->setEnabled(false);
+  if (!session_.db) return;
+  WaitCursor hourglass;
+  const char* procedure = "Error in ComputeGradeTimes";
+  try {
+    ComputeGradeTimes();
+    procedure = "Error in ComputePostStatistics";
+    ComputePostStatistics();
+  } catch (const std::exception& e) {
+    ProgressBar1->hide();
+    hourglass.release();
+    session_.port->message(failureBoxText(e, procedure), Icon::Critical);
+    return;
+  }
+  cmdSpeedAdj->setEnabled(true);
+}
+
+void frmAvgTimes::ComputeGradeTimes() {
+  ProgressBar1->setRange(0, 18);
+  ProgressBar1->setValue(0);
+  ProgressBar1->show();
+  const GradeTimes times = korvane::ComputeGradeTimes(*session_.db->dbTrack, session_.TrackIndex,
+                                                      [this](int value, int maximum) {
+                                                        ProgressBar1->setRange(0, maximum);
+                                                        ProgressBar1->setValue(value);
+                                                      });
+  Grid2->setCells(gridCells(times.cells));
+  Grid2->setFixedSize(Grid2->fullWidth(), Grid2->fullHeight());
+  showGradeChart(0, times.averages[0]);
+  showGradeChart(1, times.averages[1]);
+  ProgressBar1->hide();
+}
+
+void frmAvgTimes::showGradeChart(std::size_t length,
+                                 const std::array<std::optional<double>, 6>& averages) {
+  const TrackStatsLayout& layout = trackStatsLayout(session_.TrackIndex);
+  StatsChart::Bars bars;
+  bars.title = QStringLiteral("Average winning time, %1 yards").arg(layout.lengths[length]);
+  bars.categoryAxisTitle = QStringLiteral("Grade");
+  bars.valueAxisTitle = QStringLiteral("Seconds");
+  for (const std::string& grade : layout.grades) bars.categories << QString::fromStdString(grade);
+  bars.values.assign(averages.begin(), averages.end());
+  bars.baseline = StatsChart::Baseline::Fitted;
+  bars.labelFormat = QStringLiteral("%.2f");
+  chartGradeTimes[length]->showBars(bars);
+}
+
+void frmAvgTimes::ComputePostStatistics() {
+  shown_ = korvane::ComputePostStatistics(*session_.db->dbTrack, session_.TrackIndex);
+  Grid4->setCells(gridCells(shown_.cells));
+  Grid4->setFixedSize(Grid4->fullWidth(), Grid4->fullHeight());
+
+  StatsChart::Bars bars;
+  bars.title = QStringLiteral("Win % by post");
+  bars.categoryAxisTitle = QStringLiteral("Post");
+  bars.valueAxisTitle = QStringLiteral("Win %");
+  for (int post = 1; post <= 8; ++post) bars.categories << QString::number(post);
+  bars.values.assign(shown_.winPercent.begin(), shown_.winPercent.end());
+  bars.labelFormat = QStringLiteral("%.0f");
+  // With eight dogs a race, a post without bias wins one race in eight.
+  bars.reference = 12.5;
+  bars.referenceName = QStringLiteral("One win in eight (12.5%)");
+  chartWinPercent->showBars(bars);
+  ProgressBar1->hide();
+}
+
+void frmAvgTimes::cmdSpeedAdj_Click() {
+  // Only what the window shows is saved: a table not (yet) filled saves nothing.
+  if (!cmdSpeedAdj->isEnabled()) return;
+  SaveSpeedAdjustments(session_, shown_);
+  close();
+}
+
+void frmAvgTimes::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (!session_.FillingDatabase) mainWindow_.ShowMainWindow();
+}
+
+}  // namespace korvane

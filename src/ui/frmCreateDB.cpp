@@ -1,0 +1,109 @@
+#include "ui/frmCreateDB.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+
+#include "core/app/Session.h"
+#include "core/app/UserPort.h"
+#include "ui/QtUserPort.h"
+#include "ui/Windows.h"
+
+namespace korvane {
+
+frmCreateDB::frmCreateDB(Session& session, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
+                          Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint),
+      lblStatus(new QLabel(this)),
+      ProgressBar1(new QProgressBar(this)),
+      session_(session) {
+  setObjectName(QStringLiteral("frmCreateDB"));
+  const int width = twipsToPixels(kWidthTwips);
+  const int height = twipsToPixels(kHeightTwips);
+  setFixedSize(width, height);
+
+  lblStatus->setObjectName(QStringLiteral("lblStatus"));
+  QFont font = lblStatus->font();
+  font.setPointSizeF(13.5);
+  font.setBold(true);
+  lblStatus->setFont(font);
+  lblStatus->setGeometry(twipsToPixels(120), twipsToPixels(240), twipsToPixels(7575),
+                         twipsToPixels(615));
+  lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setTextVisible(false);
+  const int barHeight = 16;
+  ProgressBar1->setGeometry(0, height - barHeight, width, barHeight);
+
+  Form_Load();
+}
+
+void frmCreateDB::Form_Load() {
+  setWindowTitle(QStringLiteral("Creating Database") +
+                 QString::fromStdString(CaptionSuffix(session_)));
+  setStatus("Creating Race Database for " + session_.TrackName);
+  ProgressBar1->setRange(0, kFillDays);
+  ProgressBar1->setValue(0);
+}
+
+void frmCreateDB::centre() {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
+void frmCreateDB::setStatus(const std::string& text) {
+  lblStatus->setText(QtUserPort::displayText(text));
+}
+
+CreationResult frmCreateDB::StartFill(PageFetcher fetch) {
+  centre();
+  show();
+  raise();
+  session_.port->pumpEvents();
+
+  CreationObserver observer;
+  observer.status = [this](const std::string& text) {
+    setStatus(text);
+    // Kept in front of the splash and the main window while the fill lets events run.
+    raise();
+  };
+  observer.progress = [this](int value, int maximum) {
+    ProgressBar1->setRange(0, maximum);
+    ProgressBar1->setValue(value);
+  };
+
+  running_ = true;
+  CreationResult result;
+  try {
+    result = korvane::StartFill(session_, std::move(fetch), observer);
+  } catch (...) {
+    running_ = false;
+    close();
+    throw;
+  }
+  running_ = false;
+  close();
+  return result;
+}
+
+void frmCreateDB::closeEvent(QCloseEvent* event) {
+  if (running_ || session_.FillingDatabase) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void frmCreateDB::reject() {
+  if (running_ || session_.FillingDatabase) return;
+  QDialog::reject();
+}
+
+}  // namespace korvane

@@ -1,0 +1,223 @@
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <cstdio>
+
+#include "MainWindowTest.h"
+#include "SimulatedSite.h"
+#include "core/app/IniFile.h"
+#include "core/db/Database.h"
+#include "ui/PanelStatusBar.h"
+#include "ui/frmAvgTimes.h"
+#include "ui/frmCreateDB.h"
+#include "ui/frmKennel.h"
+#include "ui/frmPostBias.h"
+#include "ui/frmSplash.h"
+
+namespace korvane::testing {
+namespace {
+
+const char* const kFirstUseMessage =
+    "It looks like this is the first time you have loaded this track.  Korvane will now create "
+    "the database for this track and download the last six months of race data from this "
+    "track.  Please standby...";
+
+frmCreateDB* creationWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* create = qobject_cast<frmCreateDB*>(w)) return create;
+  return nullptr;
+}
+
+// The main window started on a home where the chosen track has no files of its own yet.
+class FirstUseTest : public MainWindowTest {
+ protected:
+  bool startUpNew(int track) {
+    window->showTrackSelection = selectTrack(track, Closing::LoadProgram);
+    return window->StartUp();
+  }
+
+  // What the creation window showed at the first page the fill asked for.
+  struct Seen {
+    bool splashVisible = true;
+    std::size_t boxesBefore = 0;
+    bool filling = false;
+    bool shown = false, onTop = false, minMaxBoxes = true;
+    std::string caption, status;
+    QSize size;
+    QFont font;
+    int maximum = 0;
+  };
+
+  // Runs once, at the fill's first page.
+  std::function<void(const std::string&)> watchFirstFetch(std::optional<Seen>& seen,
+                                                          std::function<void()> then = {}) {
+    return [this, &seen, then](const std::string&) {
+      if (seen) return;
+      seen.emplace();
+      seen->splashVisible = window->splash()->isVisible();
+      seen->boxesBefore = port.boxes.size();
+      seen->filling = session.FillingDatabase;
+      frmCreateDB* create = creationWindow();
+      if (!create) return;
+      seen->shown = create->isVisible();
+      seen->onTop = create->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+      seen->minMaxBoxes = create->windowFlags().testFlag(Qt::WindowMinimizeButtonHint) ||
+                          create->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+      seen->caption = create->windowTitle().toStdString();
+      seen->status = create->lblStatus->text().toStdString();
+      seen->size = create->size();
+      seen->font = create->lblStatus->font();
+      seen->maximum = create->ProgressBar1->maximum();
+      QObject::connect(create->ProgressBar1, &QProgressBar::valueChanged,
+                       [this](int value) { lastProgress = value; });
+      if (then) then();
+    };
+  }
+
+  std::string setting(int track, const std::string& key) {
+    return ReadIni("HANDICAP", key, home.paths().handicapFile(track));
+  }
+
+  int lastProgress = -1;
+};
+
+TEST_F(FirstUseTest, NewHomeIsCreatedFromTheSiteRatedAdjustedAndReady) {
+  std::optional<Seen> seen;
+  window->fetchPage = simulatedSite(0, session.today, 1, watchFirstFetch(seen));
+
+  ASSERT_TRUE(startUpNew(0));
+
+  // The person was told first, with the splash gone, and then watched the creation window.
+  ASSERT_EQ(port.boxes.size(), 1u);
+  EXPECT_EQ(port.boxes[0].text, kFirstUseMessage);
+  EXPECT_EQ(port.boxes[0].icon, Icon::Information);
+  EXPECT_EQ(port.boxes[0].title, "Korvane");
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_FALSE(seen->splashVisible);
+  EXPECT_EQ(seen->boxesBefore, 1u);
+  EXPECT_TRUE(seen->filling);
+  EXPECT_TRUE(seen->shown);
+  EXPECT_TRUE(seen->onTop);
+  EXPECT_FALSE(seen->minMaxBoxes);
+  EXPECT_EQ(seen->caption, "Creating Database - Derby Lane - Korvane 1.1");
+  EXPECT_EQ(seen->status, "Filling database with races....please standby.");
+  EXPECT_EQ(seen->size, QSize(522, 87));  // 7830 x 1305 twips
+  EXPECT_TRUE(seen->font.bold());
+  EXPECT_DOUBLE_EQ(seen->font.pointSizeF(), 13.5);
+  EXPECT_EQ(seen->maximum, 180);
+  EXPECT_EQ(lastProgress, 180);
+  // The three pauses were asked of the port (which does not spend them).
+  EXPECT_EQ(port.waits, (std::vector<int>{2000, 2000, 2000}));
+
+  // The files of the track.
+  EXPECT_TRUE(std::filesystem::exists(home.paths().trackDatabase(0)));
+  EXPECT_TRUE(std::filesystem::exists(home.paths().trackBackup(0)));
+  EXPECT_TRUE(std::filesystem::exists(home.paths().handicapFile(0)));
+  for (const char* length : {"5_", "6_"}) {
+    for (int post = 1; post <= 8; ++post) {
+      const std::string key = std::string("SPEEDADJUST") + length + std::to_string(post);
+      const std::string value = setting(0, key);
+      EXPECT_EQ(value.size(), value.find('.') + 4) << key << "=" << value;  // three decimals
+    }
+  }
+  EXPECT_EQ(setting(0, "SPEEDADJUST5_1"), "0.000");
+  EXPECT_EQ(setting(0, "SPEEDADJUST6_1"), "0.000");
+  EXPECT_NE(setting(0, "SPEEDADJUST5_8"), "0.000");  // the outside post runs further
+
+  // The database holds the six months, and the kennels are rated with the best at 100.
+  ASSERT_NE(session.db, nullptr);
+  Database& db = *session.db->dbTrack;
+  EXPECT_GT(std::stoi(db.query("SELECT Count(*) FROM Races").scalar()), 1000);
+  EXPECT_EQ(db.query("SELECT Max(TrackID) FROM Kennels").scalar(), "100");
+  EXPECT_GT(std::stoi(db.query("SELECT Count(*) FROM Kennels WHERE TrackID < 100").scalar()), 0);
+
+  // The start-up went on: settings loaded from the new file, the main window ready.
+  EXPECT_FALSE(session.FillingDatabase);
+  EXPECT_EQ(session.settings.SpeedAdjustTable[8], setting(0, "SPEEDADJUST5_8"));
+  EXPECT_EQ(window->windowTitle().toStdString(), "Main Form - Derby Lane - Korvane 1.1");
+  EXPECT_EQ(window->sbStatus->panel(1)->text().toStdString(), "Ready...");
+  EXPECT_EQ(creationWindow(), nullptr);
+
+  // Each statistics window on these 180 days; the figures go to the log.
+  window->show();
+  const auto openTimed = [&](QAction* entry, const char* name) {
+    QElapsedTimer timer;
+    timer.start();
+    entry->trigger();
+    const qint64 ms = timer.elapsed();
+    QWidget* opened =
+        window->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(opened, nullptr);
+    std::printf("[ timing   ] %s opened in %lld ms on 180 days of Derby Lane\n", name,
+                static_cast<long long>(ms));
+    opened->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  openTimed(window->mnuTrackStatistics, "frmAvgTimes");
+  openTimed(window->mnuPostBias, "frmPostBias");
+  openTimed(window->mnuKennelAnalysis, "frmKennel");
+  EXPECT_EQ(port.boxes.size(), 1u);
+}
+
+TEST_F(FirstUseTest, CreationWindowRefusesToCloseDuringTheFill) {
+  struct Tries {
+    bool afterClose = false, afterEscape = false;
+  } tries;
+  std::optional<Seen> seen;
+  site.duringFetch = watchFirstFetch(seen, [&] {
+    frmCreateDB* create = creationWindow();
+    create->close();
+    tries.afterClose = create->isVisible();
+    QTest::keyClick(create, Qt::Key_Escape);
+    tries.afterEscape = create->isVisible();
+  });
+
+  ASSERT_TRUE(startUpNew(1));
+
+  EXPECT_TRUE(tries.afterClose);
+  EXPECT_TRUE(tries.afterEscape);
+  // Every day was visited even so, and the window went when the creation ended.
+  EXPECT_EQ(site.asked.size(), 540u);
+  EXPECT_EQ(lastProgress, 180);
+  EXPECT_EQ(creationWindow(), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(home.paths().trackBackup(1)));
+  EXPECT_EQ(window->windowTitle().toStdString(), "Main Form - Palm Beach - Korvane 1.1");
+}
+
+struct MissingTemplateCase {
+  const char* name;
+  std::filesystem::path (AppPaths::*file)() const;
+};
+
+class MissingTemplateTest : public FirstUseTest,
+                            public ::testing::WithParamInterface<MissingTemplateCase> {};
+
+TEST_P(MissingTemplateTest, IsReportedAndNothingIsCreated) {
+  const std::filesystem::path missing = (home.paths().*GetParam().file)();
+  std::filesystem::remove(missing);
+
+  EXPECT_FALSE(startUpNew(2));
+
+  ASSERT_EQ(port.boxes.size(), 2u);
+  EXPECT_EQ(port.boxes[0].text, kFirstUseMessage);
+  EXPECT_EQ(port.boxes[1].text, "The template " + missing.string() +
+                                    " is missing.  The race database for Phoenix cannot be "
+                                    "created.");
+  EXPECT_EQ(port.boxes[1].icon, Icon::Critical);
+  EXPECT_TRUE(site.asked.empty());
+  EXPECT_FALSE(std::filesystem::exists(home.paths().trackDatabase(2)));
+  EXPECT_FALSE(std::filesystem::exists(home.paths().trackBackup(2)));
+  EXPECT_EQ(session.db, nullptr);
+  EXPECT_FALSE(session.FillingDatabase);
+  EXPECT_EQ(creationWindow(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, MissingTemplateTest,
+    ::testing::Values(MissingTemplateCase{"Database", &AppPaths::templateDatabase},
+                      MissingTemplateCase{"Settings", &AppPaths::handicapTemplate}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace korvane::testing
