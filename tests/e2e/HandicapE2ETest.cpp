@@ -11,10 +11,9 @@
 #include <map>
 #include <sstream>
 
-#include <CLI/CLI.hpp>
-
 #include "TrackSim.h"
 #include "cli/CliContext.h"
+#include "cli/Commands.h"
 #include "core/app/DatabaseLifecycle.h"
 #include "core/app/Session.h"
 #include "core/app/Track.h"
@@ -28,10 +27,6 @@
 #include "e2e/SimProcess.h"
 #include "unit/FakeUserPort.h"
 #include "unit/app/ScratchFolder.h"
-
-namespace korvane {
-void addHandicapCommands(CLI::App& app, CliContext& ctx);
-}
 
 namespace korvane::testing {
 namespace {
