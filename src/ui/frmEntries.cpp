@@ -1,10 +1,12 @@
 #include "ui/frmEntries.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -12,15 +14,23 @@
 #include <system_error>
 
 #include "core/app/DatabaseLifecycle.h"
+#include "core/app/NumberedError.h"
 #include "core/app/Session.h"
 #include "core/app/SettingsText.h"
 #include "core/app/TrackCreation.h"
 #include "core/app/UserPort.h"
+#include "core/handicap/EntriesDownloader.h"
+#include "core/handicap/HandicapOptions.h"
+#include "core/handicap/RaceProgram.h"
+#include "core/handicap/TipSheet.h"
+#include "ui/DownloadFrame.h"
 #include "ui/FailureBox.h"
 #include "ui/HelpViewer.h"
 #include "ui/LogoPicture.h"
 #include "ui/PanelStatusBar.h"
 #include "ui/QtUserPort.h"
+#include "ui/RaceCardView.h"
+#include "ui/TipSheetPrinter.h"
 #include "ui/WaitCursor.h"
 #include "ui/Windows.h"
 #include "ui/frmAvgTimes.h"
@@ -55,6 +65,15 @@ QMenu* addMenu(QWidget* parent, const char* objectName, const QString& title) {
   return menu;
 }
 
+// The box of a procedure that failed: number, description, and the procedure's label.
+std::string failureMessage(const std::exception& e, const std::string& label) {
+  if (const auto* numbered = dynamic_cast<const NumberedError*>(&e))
+    return errorBoxText(*numbered, label);
+  if (const auto* system = dynamic_cast<const std::system_error*>(&e))
+    return std::to_string(system->code().value()) + "\n" + system->code().message() + "\n" + label;
+  return std::string(e.what()) + "\n" + label;
+}
+
 const char* const kFirstUseMessage =
     "It looks like this is the first time you have loaded this track.  Korvane will now create "
     "the database for this track and download the last six months of race data from this "
@@ -72,7 +91,8 @@ frmEntries::frmEntries(Session& session, QWidget* parent)
       sbStatus(new PanelStatusBar(this)),
       ProgressBar1(new QProgressBar),
       Picture1(new LogoPicture(LogoPicture::Form::Wide)),
-      session_(session) {
+      session_(session),
+      program_(std::make_unique<RaceProgram>()) {
   setObjectName(QStringLiteral("frmEntries"));
   setWindowTitle(QStringLiteral("Main Form"));
   setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
@@ -83,15 +103,32 @@ frmEntries::frmEntries(Session& session, QWidget* parent)
   ProgressBar1->hide();
   Picture1->setObjectName(QStringLiteral("Picture1"));
 
+  printerInstalled = &TipSheetPrinter::printerInstalled;
+
+  // The card area and the download frame stand where they were laid out; the frame sits past
+  // the narrow width, so narrowing the window hides it.
+  auto* area = new QWidget;
+  raceCard = new RaceCardView(session_, *program_, area);
+  raceCard->setGeometry(0, 0, twipsToPixels(kNarrowWidthTwips), twipsToPixels(kHeightTwips));
+  Picture1->setParent(area);
+  Picture1->setGeometry(twipsToPixels(2400), twipsToPixels(1440), twipsToPixels(7215),
+                        twipsToPixels(3465));
+  fraDownload = new DownloadFrame(area);
+  fraDownload->setGeometry(twipsToPixels(kNarrowWidthTwips), twipsToPixels(60), twipsToPixels(3210),
+                           twipsToPixels(4200));
+
   auto* central = new QWidget;
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(Picture1, 1);
+  layout->addWidget(area, 1);
   layout->addWidget(ProgressBar1);
   setCentralWidget(central);
 
   buildMenus();
+  connectHandicapping();
+  connect(raceCard, &RaceCardView::cardShown, this, &frmEntries::cardShown);
+  connect(fraDownload, &DownloadFrame::downloadRequested, this, &frmEntries::cmdDownload_Click);
 
   session_.UpdateMenus = [this] { UpdateMenus(); };
   session_.AutoUpdateDatabase = [this](Session&) { catchUp(); };
@@ -180,23 +217,16 @@ void frmEntries::buildMenus() {
                       QKeySequence(Qt::CTRL | Qt::Key_A));
   bar->addMenu(mnuHelp);
 
-  // The windows behind these entries are not part of the program yet; the print and race
-  // card entries also wait for a race card on screen.
-  mnuPrint->menuAction()->setEnabled(false);
-  for (QAction* later : {mnuDownloadEntries, mnuPrintToPrinter, mnuPrintToFile, mnuAddBet,
-                         mnuAnalyzeBets, mnuClearBets, mnuOptimization, mnuToteBoard})
-    later->setEnabled(false);
-  // The handicapping entries show the settings; changing them from here comes later.
-  for (QAction* setting :
-       {mnuNumberOfRaces, mnuUseTroubleRaces, mnuUseSchoolingRaces, mnuUseSpeedAdjustPP})
-    setting->setEnabled(false);
-  for (size_t i = 0; i < kFactorNames.size(); ++i) {
-    mnuWeight5[i]->setEnabled(false);
-    mnuWeight6[i]->setEnabled(false);
-  }
+  // The windows behind these entries are not part of the program yet.
+  for (QAction* later : {mnuAnalyzeBets, mnuClearBets, mnuOptimization}) later->setEnabled(false);
+  // These work on the race card on screen: none yet.
+  cardShown(false);
 
+  connect(mnuDownloadEntries, &QAction::triggered, this, &frmEntries::mnuDownloadEntries_Click);
   connect(mnuDownloadResults, &QAction::triggered, this,
           [this] { results().showFromMainWindow(); });
+  connect(mnuPrintToFile, &QAction::triggered, this, [this] { mnuPrintToFile_Click(); });
+  connect(mnuPrintToPrinter, &QAction::triggered, this, &frmEntries::mnuPrintToPrinter_Click);
   connect(mnuExit, &QAction::triggered, this, &QWidget::close);
   connect(mnuTrackStatistics, &QAction::triggered, this,
           [this] { showStatistics([this] { return new frmAvgTimes(session_, *this); }); });
@@ -280,7 +310,7 @@ frmResults& frmEntries::results() {
 }
 
 bool frmEntries::workRunning() const {
-  return results_ && results_->working();
+  return (results_ && results_->working()) || cardWork_ > 0;
 }
 
 void frmEntries::catchUp() {
@@ -410,6 +440,153 @@ void frmEntries::showStatistics(const std::function<QWidget*()>& open) {
   WaitCursor hourglass;
   open()->show();
   hide();
+}
+
+// One download or tip sheet at a time: while it runs (its events let the person click), the
+// commands that would start another are refused, and an exit waits for its end.
+class frmEntries::CardWork {
+ public:
+  explicit CardWork(frmEntries& window) : window_(window) {
+    ++window_.cardWork_;
+    window_.fraDownload->cmdDownload->setEnabled(false);
+    window_.routePortHere();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~CardWork() {
+    QApplication::restoreOverrideCursor();
+    window_.fraDownload->cmdDownload->setEnabled(true);
+    if (--window_.cardWork_ > 0) return;
+    // An exit asked for meanwhile may have asked the work to stop; the next job starts afresh.
+    if (auto* port = dynamic_cast<QtUserPort*>(window_.session_.port)) port->requestStop(false);
+    window_.resultsWorkEnded();
+  }
+  CardWork(const CardWork&) = delete;
+  CardWork& operator=(const CardWork&) = delete;
+
+ private:
+  frmEntries& window_;
+};
+
+void frmEntries::routePortHere() {
+  if (auto* port = dynamic_cast<QtUserPort*>(session_.port))
+    port->setWorkWindow(sbStatus->panel(1), ProgressBar1);
+}
+
+void frmEntries::connectHandicapping() {
+  connect(mnuNumberOfRaces, &QAction::triggered, this, [this] { ChangeNumberOfRaces(session_); });
+  connect(mnuUseTroubleRaces, &QAction::triggered, this, [this](bool checked) {
+    ChangeUseTroubleRaces(session_, checked);
+    // The red marking of the dog's history follows the new state at once.
+    raceCard->Grid1_Click();
+  });
+  connect(mnuUseSchoolingRaces, &QAction::triggered, this,
+          [this](bool checked) { ChangeUseSchoolingRaces(session_, checked); });
+  connect(mnuUseSpeedAdjustPP, &QAction::triggered, this,
+          [this](bool checked) { ChangeUseSpeedAdjustPP(session_, checked); });
+  for (size_t i = 0; i < kFactorNames.size(); ++i) {
+    const auto factor = static_cast<WeightFactor>(i);
+    connect(mnuWeight5[i], &QAction::triggered, this,
+            [this, factor] { ChangeWeight(session_, factor, LengthClass::Short); });
+    connect(mnuWeight6[i], &QAction::triggered, this,
+            [this, factor] { ChangeWeight(session_, factor, LengthClass::Long); });
+  }
+}
+
+void frmEntries::cardShown(bool shown) {
+  mnuPrint->menuAction()->setEnabled(shown);
+  mnuPrintToPrinter->setEnabled(shown);
+  mnuPrintToFile->setEnabled(shown);
+  mnuAddBet->setEnabled(shown);
+  mnuToteBoard->setEnabled(shown);
+}
+
+void frmEntries::setWidthTwips(int twips) {
+  setFixedSize(twipsToPixels(twips), twipsToPixels(kHeightTwips));
+}
+
+void frmEntries::ShowLogo() {
+  Picture1->show();
+}
+
+void frmEntries::mnuDownloadEntries_Click() {
+  fraDownload->setDate(session_.today);
+  setWidthTwips(kWideWidthTwips);
+}
+
+void frmEntries::cmdDownload_Click() {
+  if (workRunning() || !session_.db) return;
+  CardWork work(*this);
+  raceCard->ClearRaceCard();
+  raceCard->lblTrack->setText(QString::fromStdString(session_.TrackName));
+  Picture1->hide();
+
+  EntriesDownloader downloader(session_, *program_, fetchPage);
+  EntriesDownloader::Outcome outcome = EntriesDownloader::Outcome::NoConnection;
+  try {
+    outcome = downloader.Download(fraDownload->date(), fraDownload->timeOfDay());
+  } catch (const std::exception& e) {
+    session_.port->message(failureMessage(e, "cmdDownload_Click Sub"), Icon::Critical);
+  }
+  if (outcome == EntriesDownloader::Outcome::Parsed) {
+    raceCard->cmdFirst_Click();
+    setWidthTwips(kNarrowWidthTwips);
+  } else {
+    ShowLogo();
+  }
+}
+
+std::filesystem::path frmEntries::writeTipSheet() {
+  CardWork work(*this);
+  const ShowRace show = [this](int race) -> std::optional<RaceCard> {
+    raceCard->GoToRace(race);
+    if (!raceCard->isCardShown()) return std::nullopt;
+    return raceCard->card();
+  };
+  return PrintToFile(session_, *program_, show);
+}
+
+std::optional<std::filesystem::path> frmEntries::mnuPrintToFile_Click() {
+  if (workRunning() || !raceCard->isCardShown()) return std::nullopt;
+  try {
+    return writeTipSheet();
+  } catch (const std::exception& e) {
+    // A sheet that could not be written is told, not lost without a word.
+    session_.port->message(failureMessage(e, "Print to File"), Icon::Critical);
+  }
+  return std::nullopt;
+}
+
+void frmEntries::mnuPrintToPrinter_Click() {
+  if (workRunning() || !raceCard->isCardShown()) return;
+  try {
+    const std::filesystem::path file = writeTipSheet();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+      ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    TipSheetPrinter::print(file, printerInstalled && printerInstalled(), *session_.port);
+  } catch (const std::exception& e) {
+    session_.port->message(failureMessage(e, "MnuFilePrint Sub"), Icon::Critical);
+  }
+}
+
+void frmEntries::Form_Activate() {
+  fraDownload->setDate(session_.today);
+  raceCard->SetColumnWidths();
+}
+
+bool frmEntries::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) {
+    // Only a return from another of the program's windows counts as the window's activation,
+    // not the close of a message box it showed, which would reset the date just chosen.
+    if (!activatedOnce_ || leftForOwnWindow_) Form_Activate();
+    activatedOnce_ = true;
+    leftForOwnWindow_ = false;
+  } else if (event->type() == QEvent::WindowDeactivate) {
+    const QWidget* now = QApplication::activeWindow();
+    leftForOwnWindow_ = now && now != this && !now->isModal();
+  }
+  return QMainWindow::event(event);
 }
 
 }  // namespace korvane

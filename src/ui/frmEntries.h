@@ -3,8 +3,10 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/results/PageFetch.h"
 
@@ -15,6 +17,9 @@ class QProgressBar;
 namespace korvane {
 
 struct Session;
+class DownloadFrame;
+class RaceCardView;
+class RaceProgram;
 class frmResults;
 class frmSplash;
 class frmStartUp;
@@ -29,6 +34,9 @@ class frmEntries : public QMainWindow {
  public:
   static constexpr int kWidthTwips = 14745;
   static constexpr int kHeightTwips = 7710;
+  // With the download frame in view, and without it (once a card is downloaded).
+  static constexpr int kWideWidthTwips = 14835;
+  static constexpr int kNarrowWidthTwips = 11460;
 
   explicit frmEntries(Session& session, QWidget* parent = nullptr);
   ~frmEntries() override;
@@ -65,7 +73,26 @@ class frmEntries : public QMainWindow {
   std::function<void()> StopBacktest;  // stops a running backtest (it asks its own question)
   PageFetcher fetchPage = FetchPage;   // how the downloads fetch the track's pages
 
+  // Whether the tip sheet can go to a printer; replaceable by tests.
+  std::function<bool()> printerInstalled;
+
   frmSplash* splash() const { return splash_.get(); }
+
+  // The downloaded race program (replaced by each download) and the race card area showing it.
+  RaceProgram& program() { return *program_; }
+  RaceCardView* raceCard;
+  DownloadFrame* fraDownload;
+
+  // "&Download": the program of the frame's date and card, then its race 1.
+  void cmdDownload_Click();
+  // "Download Entries": today in the calendar, and the window widened to show the frame.
+  void mnuDownloadEntries_Click();
+  // "Print to File": the tip sheet of the program; the file written, or nullopt when none was
+  // (the person has been told why).
+  std::optional<std::filesystem::path> mnuPrintToFile_Click();
+  // "Print to Printer": the same file, then printed.
+  void mnuPrintToPrinter_Click();
+  void ShowLogo();
 
   PanelStatusBar* sbStatus;
   QProgressBar* ProgressBar1;
@@ -107,6 +134,7 @@ class frmEntries : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void buildMenus();
@@ -120,6 +148,13 @@ class frmEntries : public QMainWindow {
   bool workRunning() const;
   void queueExit();
   void resultsWorkEnded();
+  void Form_Activate();
+  void setWidthTwips(int twips);
+  void cardShown(bool shown);
+  void connectHandicapping();
+  void routePortHere();
+  std::filesystem::path writeTipSheet();
+  class CardWork;
 
   Session& session_;
   std::unique_ptr<frmSplash> splash_;
@@ -130,6 +165,10 @@ class frmEntries : public QMainWindow {
   bool exitRunning_ = false;
   bool exitQueued_ = false;
   bool exitConfirmed_ = false;
+  std::unique_ptr<RaceProgram> program_;
+  int cardWork_ = 0;               // a download or tip sheet is running
+  bool activatedOnce_ = false;     // the window has been active before
+  bool leftForOwnWindow_ = false;  // it last gave way to another window of the program
 };
 
 }  // namespace korvane

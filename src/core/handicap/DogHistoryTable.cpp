@@ -37,7 +37,7 @@ std::string twoDecimals(const Value& v) {
 }  // namespace
 
 const DogHistoryTable::Row& DogHistoryTable::headings() {
-  static const Row kHeadings = {"Grade", "Date", "PP",   "Off",      "1/8",    "Str",
+  static const Row kHeadings = {"Grade", "Date",        "PP",   "Off",      "1/8",    "Str",
                                 "Fin",   "Finish Time", "Odds", "Comments", "Weight", "RaceID"};
   return kHeadings;
 }

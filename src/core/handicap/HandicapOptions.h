@@ -14,7 +14,8 @@ struct Session;
 
 enum class WeightFactor { Speed, Break, Close, Class, Trouble };
 
-inline constexpr const char* kNumberOfRacesPrompt = "Enter the number of races you would like to use";
+inline constexpr const char* kNumberOfRacesPrompt =
+    "Enter the number of races you would like to use";
 inline constexpr const char* kNumberOfRacesMessage = "Number of races must be an integer";
 inline constexpr const char* kUseTroubleRacesError = "Error in Use trouble races";
 

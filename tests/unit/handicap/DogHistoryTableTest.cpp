@@ -33,9 +33,9 @@ TEST_F(DogHistoryTableTest, RowsBelowTheBoundNewestFirstWithGradeAndDate) {
 
   ASSERT_EQ(table.raceCount(), 2u);
   EXPECT_EQ(table.rows[0], DogHistoryTable::headings());
-  const DogHistoryTable::Row expectedNewest = {
-      "B", "3/01/2008", "4", "2", "3", "5", "1", "30.50", "1.10", "Evenly", "71.5",
-      std::to_string(newer)};
+  const DogHistoryTable::Row expectedNewest = {"B",    "3/01/2008", "4",    "2",
+                                               "3",    "5",         "1",    "30.50",
+                                               "1.10", "Evenly",    "71.5", std::to_string(newer)};
   EXPECT_EQ(table.rows[1], expectedNewest);
   EXPECT_EQ(table.rows[2][DogHistoryTable::RaceID], std::to_string(older));
   EXPECT_EQ(table.rows[2][DogHistoryTable::FinishTime], "30.90");
@@ -43,15 +43,16 @@ TEST_F(DogHistoryTableTest, RowsBelowTheBoundNewestFirstWithGradeAndDate) {
 }
 
 TEST_F(DogHistoryTableTest, HeadingsAreTheGridsOwn) {
-  const DogHistoryTable::Row expected = {"Grade", "Date", "PP",       "Off",    "1/8",
-                                         "Str",   "Fin",  "Finish Time", "Odds", "Comments",
-                                         "Weight", "RaceID"};
+  const DogHistoryTable::Row expected = {"Grade", "Date",     "PP",     "Off",
+                                         "1/8",   "Str",      "Fin",    "Finish Time",
+                                         "Odds",  "Comments", "Weight", "RaceID"};
   EXPECT_EQ(DogHistoryTable::headings(), expected);
 }
 
 TEST_F(DogHistoryTableTest, RaceNotStoredShowsScheduledGradeAndUnknownDate) {
   const auto dog = addDog("Loner");
-  addRun(dog, {.race = 77, .post = 2, .firstTurn = 1, .finish = 2, .time = std::nullopt});
+  const auto stored = addRace("2/27/2008", 3, "Evening", "C");
+  addRun(dog, {.race = stored + 50, .post = 2, .firstTurn = 1, .finish = 2, .time = std::nullopt});
 
   const DogHistoryTable table = DogHistoryTable::Load(*db_, port_, std::to_string(dog), "999999");
 
@@ -78,12 +79,24 @@ TEST(DogHistoryCountText, NameAndCountWithTwoBlanksBeforeRaces) {
 
 TEST(IsTroubleComment, MarksTheTroubleWordsInTheirOwnCase) {
   const std::vector<std::pair<const char*, bool>> cases = {
-      {"Bumped 1st turn", true}, {"BUMPED", false},       {"Crowded early", true},
-      {"CROWDED", false},        {"Bmpd brk", true},      {"Crwdd 1st", true},
-      {"Impeded", true},         {"Pinched back", true},  {"Blocked", true},
-      {"Blckd", false},          {"Lckd up", true},       {"Collided", true},
-      {"Ran into coll", true},   {"Trbl 1st", true},      {"Evenly", false},
-      {"", false},               {"Went wide", false},
+      {"Bumped 1st turn", true},
+      {"BUMPED", false},
+      {"Crowded early", true},
+      {"CROWDED", false},
+      {"bmpd brk", true},
+      {"Crwdd 1st", true},
+      {"Impeded", true},
+      {"Pinched back", true},
+      {"Blocked", true},
+      {"Blckd", true},
+      {"Lckd up", false},
+      {"Collided", true},
+      {"Bmpd brk", false},
+      {"Ran into coll", true},
+      {"Trbl 1st", true},
+      {"Evenly", false},
+      {"", false},
+      {"Went wide", false},
   };
   for (const auto& [comment, trouble] : cases)
     EXPECT_EQ(IsTroubleComment(comment), trouble) << comment;

@@ -23,9 +23,7 @@ class HandicapOptionsTest : public ::testing::Test {
     menuUpdates = 0;
   }
 
-  std::string stored(const char* key) {
-    return ReadIni("HANDICAP", key, session.handicapFile());
-  }
+  std::string stored(const char* key) { return ReadIni("HANDICAP", key, session.handicapFile()); }
 
   testing::ScratchFolder folder;
   testing::FakeUserPort port;
@@ -34,15 +32,22 @@ class HandicapOptionsTest : public ::testing::Test {
 };
 
 struct CountCase {
-  std::optional<std::string> answer;  // nullopt = Cancel
+  std::optional<std::string> answer;   // nullopt = Cancel
   std::optional<std::string> written;  // nullopt = the message, nothing written
 };
 
 TEST_F(HandicapOptionsTest, NumberOfRacesAnswers) {
   const std::vector<CountCase> cases = {
-      {"12", "12"},  {"7.5", "8"},        {"6.5", "6"},       {"0", "0"},
-      {"-3", "-3"},  {" 9 ", "9"},        {"abc", std::nullopt}, {"", std::nullopt},
-      {std::nullopt, std::nullopt},       {"40000", std::nullopt},
+      {"12", "12"},
+      {"7.5", "8"},
+      {"6.5", "6"},
+      {"0", "0"},
+      {"-3", "-3"},
+      {" 9 ", "9"},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+      {std::nullopt, std::nullopt},
+      {"40000", std::nullopt},
   };
   for (const CountCase& c : cases) {
     WriteIni("HANDICAP", "NUMBEROFRACES", "10", session.handicapFile());
@@ -100,8 +105,7 @@ TEST_F(HandicapOptionsTest, EveryWeightEntryAsksItsPromptAndWritesItsKey) {
       {WeightFactor::Break, LengthClass::Long, "Enter your new Break weight", "BREAKWEIGHT6"},
       {WeightFactor::Close, LengthClass::Long, "Enter your new Close weight", "CLOSEWEIGHT6"},
       {WeightFactor::Class, LengthClass::Long, "Enter your new Class weight", "CLASSWEIGHT6"},
-      {WeightFactor::Trouble, LengthClass::Long, "Enter your new Trouble weight",
-       "TROUBLEWEIGHT6"},
+      {WeightFactor::Trouble, LengthClass::Long, "Enter your new Trouble weight", "TROUBLEWEIGHT6"},
   };
   for (const WeightCase& c : cases) {
     const std::string before = stored(c.key);
@@ -144,7 +148,7 @@ TEST_F(HandicapOptionsTest, FlagsWriteMinusOneOrZero) {
   ChangeUseSpeedAdjustPP(session, false);
   EXPECT_EQ(stored("USESPEEDADJUSTPP"), "0");
   EXPECT_FALSE(session.settings.UseSpeedAdjustPP);
-  EXPECT_EQ(menuUpdates, 1);  // reloaded
+  EXPECT_EQ(menuUpdates, 1);                      // reloaded
   EXPECT_TRUE(session.settings.UseTroubleRaces);  // the reload read back what was written
 
   EXPECT_TRUE(ChangeUseTroubleRaces(session, false));

@@ -1,0 +1,381 @@
+#include "ui/RaceCardView.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <algorithm>
+
+#include "core/app/NumberedError.h"
+#include "core/app/Session.h"
+#include "core/app/UserPort.h"
+#include "core/handicap/DogHistoryTable.h"
+#include "core/handicap/RaceCardBuilder.h"
+#include "core/handicap/RaceProgram.h"
+#include "ui/GenericSortItem.h"
+#include "ui/PostImageDelegate.h"
+#include "ui/PostPictures.h"
+#include "ui/Windows.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kRowHeight = 18;
+// Columns 12 to 14 of the card keep this width; with it the whole card fits the grid.
+constexpr int kCardDefaultColumnTwips = 870;
+
+QRect twipsRect(int left, int top, int width, int height) {
+  return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
+}
+
+QLabel* borderedLabel(QWidget* parent, const char* name, Qt::Alignment alignment) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  label->setAlignment(alignment | Qt::AlignVCenter);
+  return label;
+}
+
+QPushButton* navButton(QWidget* parent, const char* name, const char* caption, int left) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(twipsRect(left, 480, 855, 375));
+  button->setFocusPolicy(Qt::TabFocus);
+  return button;
+}
+
+void setUpGrid(QTableWidget* grid, const char* name) {
+  grid->setObjectName(QString::fromLatin1(name));
+  grid->verticalHeader()->hide();
+  grid->verticalHeader()->setMinimumSectionSize(kRowHeight);
+  grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->horizontalHeader()->setFixedHeight(kRowHeight);
+  grid->horizontalHeader()->setMinimumSectionSize(0);
+  grid->horizontalHeader()->setHighlightSections(false);
+  grid->horizontalHeader()->setSectionsClickable(true);
+  grid->horizontalHeader()->setTextElideMode(Qt::ElideNone);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setWordWrap(false);
+  grid->setTextElideMode(Qt::ElideRight);
+}
+
+QStringList qtTexts(const auto& row) {
+  QStringList texts;
+  for (const std::string& text : row) texts << QString::fromStdString(text);
+  return texts;
+}
+
+Qt::Alignment cardAlignment(std::size_t column) {
+  switch (column) {
+    case RaceCard::Name:
+    case RaceCard::Sire:
+    case RaceCard::Dame:
+    case RaceCard::Kennel:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+    default:
+      return Qt::AlignCenter;
+  }
+}
+
+class Hourglass {
+ public:
+  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Hourglass() { QApplication::restoreOverrideCursor(); }
+  Hourglass(const Hourglass&) = delete;
+  Hourglass& operator=(const Hourglass&) = delete;
+};
+
+}  // namespace
+
+RaceCardView::RaceCardView(Session& session, RaceProgram& program, QWidget* parent)
+    : QWidget(parent),
+      lblTrack(borderedLabel(this, "lblTrack", Qt::AlignHCenter)),
+      lblRaceInfo(borderedLabel(this, "lblRaceInfo", Qt::AlignHCenter)),
+      cmdFirst(navButton(this, "cmdFirst", "|<<", 2040)),
+      cmdPrev(navButton(this, "cmdPrev", "<", 2880)),
+      cmdNext(navButton(this, "cmdNext", ">", 5400)),
+      cmdLast(navButton(this, "cmdLast", ">>|", 6240)),
+      lblRace(borderedLabel(this, "lblRace", Qt::AlignHCenter)),
+      Grid1(new QTableWidget(this)),
+      Line1(new QFrame(this)),
+      picNumber(new QLabel(this)),
+      lblDogHistoryCount(borderedLabel(this, "lblDogHistoryCount", Qt::AlignLeft)),
+      Grid2(new QTableWidget(this)),
+      session_(session),
+      program_(program) {
+  setObjectName(QStringLiteral("RaceCardView"));
+  lblTrack->setGeometry(twipsRect(840, 120, 1215, 375));
+  lblRaceInfo->setGeometry(twipsRect(2040, 120, 5775, 375));
+  lblRace->setGeometry(twipsRect(3720, 480, 1695, 375));
+  for (QLabel* label : {lblTrack, lblRaceInfo, lblRace}) {
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+  }
+
+  setUpGrid(Grid1, "Grid1");
+  Grid1->setGeometry(twipsRect(240, 840, 10830, 2505));
+  Grid1->setColumnCount(int(RaceCard::kColumns));
+  Grid1->horizontalHeader()->setDefaultSectionSize(twipsToPixels(kCardDefaultColumnTwips));
+  Grid1->setItemDelegateForColumn(RaceCard::PostImage, new PostImageDelegate(Grid1));
+
+  Line1->setObjectName(QStringLiteral("Line1"));
+  Line1->setFrameShape(QFrame::HLine);
+  Line1->setFrameShadow(QFrame::Sunken);
+  Line1->setGeometry(twipsToPixels(240), twipsToPixels(3480) - 1, twipsToPixels(11040 - 240), 3);
+
+  picNumber->setObjectName(QStringLiteral("picNumber"));
+  picNumber->move(twipsToPixels(720), twipsToPixels(3550));
+  lblDogHistoryCount->setGeometry(twipsRect(1560, 3960, 7815, 375));
+
+  setUpGrid(Grid2, "Grid2");
+  Grid2->setGeometry(twipsRect(720, 4320, 8655, 2655));
+  Grid2->setColumnCount(int(DogHistoryTable::kColumns));
+
+  for (int post = 1; post <= 8; ++post)
+    imgNumbers[std::size_t(post)] = PostPictures::listImage(post);
+
+  connect(cmdFirst, &QPushButton::clicked, this, &RaceCardView::cmdFirst_Click);
+  connect(cmdPrev, &QPushButton::clicked, this, &RaceCardView::cmdPrev_Click);
+  connect(cmdNext, &QPushButton::clicked, this, &RaceCardView::cmdNext_Click);
+  connect(cmdLast, &QPushButton::clicked, this, &RaceCardView::cmdLast_Click);
+  connect(Grid1, &QTableWidget::cellClicked, this, [this] { Grid1_Click(); });
+  connect(Grid1, &QTableWidget::currentCellChanged, this,
+          [this](int row, int, int previousRow, int) {
+            if (row >= 0 && row != previousRow) ShowDogHistory(row + 1);
+          });
+  connect(Grid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          &RaceCardView::Grid1_HeaderClick);
+  connect(Grid2, &QTableWidget::cellClicked, this,
+          [this](int, int column) { Grid2_MouseUp(column); });
+  connect(Grid2->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          &RaceCardView::Grid2_MouseUp);
+
+  SetColumnWidths();
+  ShowRaceCard(false);
+}
+
+void RaceCardView::cmdFirst_Click() {
+  GoToRace(1);
+}
+
+void RaceCardView::cmdPrev_Click() {
+  GoToRace(program_.CurrentRace - 1);
+}
+
+void RaceCardView::cmdNext_Click() {
+  GoToRace(program_.CurrentRace + 1);
+}
+
+void RaceCardView::cmdLast_Click() {
+  GoToRace(program_.raceCount());
+}
+
+void RaceCardView::GoToRace(int race) {
+  // The buttons are enabled only where a race exists; a call from elsewhere is held to the same.
+  if (race < 1 || race > program_.raceCount()) return;
+  Hourglass hourglass;
+  program_.CurrentRace = static_cast<std::int16_t>(race);
+  ShowRace();
+}
+
+void RaceCardView::ShowRace() {
+  for (QPushButton* button : {cmdFirst, cmdPrev, cmdNext, cmdLast}) button->setEnabled(false);
+  ClearRaceCard();
+  UserPort& port = *session_.port;
+  port.pumpEvents();
+  std::optional<RaceCard> built;
+  try {
+    built = LoadGrid1(session_, program_, program_.CurrentRace);
+  } catch (const NumberedError& e) {
+    port.message(errorBoxText(e, "LoadGrid1 Sub"), Icon::Critical);
+  }
+  if (built) showCard(std::move(*built));
+  port.pumpEvents();
+  UpdateNavButtons();
+}
+
+void RaceCardView::showCard(RaceCard card) {
+  card_ = std::move(card);
+  const int dogs = int(card_.dogCount());
+  Grid1->blockSignals(true);
+  Grid1->setRowCount(dogs);
+  Grid1->setHorizontalHeaderLabels(qtTexts(card_.rows[0]));
+  for (int r = 0; r < dogs; ++r) {
+    const RaceCard::Row& row = card_.rows[std::size_t(r) + 1];
+    for (std::size_t c = 0; c < RaceCard::kColumns; ++c) {
+      auto* item = new GenericSortItem(c == RaceCard::PostImage ? QString()
+                                                                : QString::fromStdString(row[c]));
+      item->setTextAlignment(cardAlignment(c));
+      Grid1->setItem(r, int(c), item);
+    }
+    // Where the row stands in the card, so that a sort on screen can reorder the card too.
+    Grid1->item(r, RaceCard::Post)->setData(Qt::UserRole, r + 1);
+  }
+  lblRace->setText(QString::fromStdString(card_.raceLabel));
+  lblRaceInfo->setText(QString::fromStdString(card_.raceInfo));
+  ShowPostImages();
+  if (dogs > 0) Grid1->setCurrentCell(0, RaceCard::Speed);
+  Grid1->blockSignals(false);
+  if (dogs > 0) ShowDogHistory(1);
+  ShowRaceCard(true);
+}
+
+void RaceCardView::UpdateNavButtons() {
+  const int race = program_.CurrentRace;
+  const int races = program_.raceCount();
+  cmdFirst->setEnabled(race != 1);
+  cmdPrev->setEnabled(race != 1);
+  cmdNext->setEnabled(race != races);
+  cmdLast->setEnabled(race != races);
+}
+
+void RaceCardView::ShowRaceCard(bool visible) {
+  Grid1->setUpdatesEnabled(visible);
+  Grid2->setUpdatesEnabled(visible);
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           lblTrack, Grid1, cmdFirst, cmdPrev, cmdNext, cmdLast, lblRace, lblRaceInfo,
+           lblDogHistoryCount, Grid2, Line1, picNumber})
+    control->setVisible(visible);
+  if (visible) Grid1->setFocus(Qt::OtherFocusReason);
+  shown_ = visible;
+  emit cardShown(visible);
+}
+
+void RaceCardView::ClearRaceCard() {
+  for (QTableWidget* grid : {Grid1, Grid2}) {
+    grid->blockSignals(true);
+    grid->clearContents();
+    grid->setRowCount(0);
+    grid->setHorizontalHeaderLabels({});
+    grid->blockSignals(false);
+  }
+  card_ = RaceCard{};
+  ++generation_;
+  ShowRaceCard(false);
+}
+
+void RaceCardView::ShowPostImages() {
+  const int rows = std::min(Grid1->rowCount(), 8);
+  for (int r = 0; r < rows; ++r) {
+    const int post = Grid1->item(r, RaceCard::Post)->text().trimmed().toInt();
+    if (post < 1 || post > 8) continue;
+    Grid1->item(r, RaceCard::PostImage)->setData(Qt::DecorationRole, imgNumbers[std::size_t(post)]);
+  }
+}
+
+void RaceCardView::ShowDogHistory(int row) {
+  if (row < 1 || row > int(card_.dogCount())) return;
+  // Copies: events run below, and a rebuild meanwhile replaces the card.
+  const RaceCard::Row dog = card_.rows[std::size_t(row)];
+  const std::string maxRaceID = card_.MaxRaceID;
+  const unsigned generation = generation_;
+  UserPort& port = *session_.port;
+
+  const int post = QString::fromStdString(dog[RaceCard::Post]).trimmed().toInt();
+  picNumber->setPixmap(PostPictures::picture(session_.paths.picturesFolder(), post));
+  picNumber->adjustSize();
+  port.pumpEvents();
+  if (generation != generation_ || !session_.db) return;
+
+  DogHistoryTable history;
+  try {
+    history = DogHistoryTable::Load(*session_.db, port, dog[RaceCard::DogID], maxRaceID);
+  } catch (const NumberedError&) {
+    return;  // the grid stays as it was
+  }
+
+  const int races = int(history.raceCount());
+  Grid2->blockSignals(true);
+  Grid2->clearContents();
+  Grid2->setRowCount(races);
+  Grid2->setHorizontalHeaderLabels(qtTexts(history.rows[0]));
+  for (int r = 0; r < races; ++r) {
+    const DogHistoryTable::Row& cells = history.rows[std::size_t(r) + 1];
+    for (std::size_t c = 0; c < DogHistoryTable::kColumns; ++c) {
+      auto* item = new GenericSortItem(QString::fromStdString(cells[c]));
+      item->setTextAlignment(c == DogHistoryTable::Comments ? Qt::AlignLeft | Qt::AlignVCenter
+                                                            : Qt::AlignCenter);
+      Grid2->setItem(r, int(c), item);
+    }
+  }
+  Grid2->blockSignals(false);
+  lblDogHistoryCount->setText(
+      QString::fromStdString(DogHistoryCountText(dog[RaceCard::Name], history.raceCount())));
+
+  static constexpr int kHistoryWidths[DogHistoryTable::kColumns] = {600, 1000, 500, 500,  500, 500,
+                                                                    500, 800,  800, 2000, 700, 500};
+  for (std::size_t c = 0; c < DogHistoryTable::kColumns; ++c)
+    Grid2->setColumnWidth(int(c), twipsToPixels(kHistoryWidths[c]));
+
+  if (!session_.settings.UseTroubleRaces) MarkTroubleRaces();
+  port.pumpEvents();
+}
+
+void RaceCardView::MarkTroubleRaces() {
+  const QBrush red(QColor(255, 0, 0));
+  for (int r = 0; r < Grid2->rowCount(); ++r) {
+    const QTableWidgetItem* comment = Grid2->item(r, DogHistoryTable::Comments);
+    if (!comment || !IsTroubleComment(comment->text().toStdString())) continue;
+    for (int c = 0; c < Grid2->columnCount(); ++c)
+      if (QTableWidgetItem* item = Grid2->item(r, c)) item->setForeground(red);
+  }
+}
+
+void RaceCardView::SetColumnWidths() {
+  for (int c = 0; c <= 8; ++c) Grid1->setColumnWidth(c, twipsToPixels(500));
+  Grid1->setColumnWidth(RaceCard::Name, twipsToPixels(1700));
+  Grid1->setColumnWidth(RaceCard::Color, twipsToPixels(750));
+  Grid1->setColumnWidth(RaceCard::Sex, twipsToPixels(500));
+  Grid1->setColumnWidth(RaceCard::Kennel, twipsToPixels(1700));
+  Grid1->setColumnHidden(RaceCard::Post, true);
+  Grid1->setColumnHidden(RaceCard::DogID, true);
+}
+
+int RaceCardView::selectedRow() const {
+  const int row = Grid1->currentRow();
+  return row < 0 || row >= int(card_.dogCount()) ? 0 : row + 1;
+}
+
+void RaceCardView::Grid1_Click() {
+  const int row = selectedRow();
+  if (row < 1 || !shown_) return;
+  Grid2->setUpdatesEnabled(false);
+  picNumber->hide();
+  lblDogHistoryCount->hide();
+  ShowDogHistory(row);
+  session_.port->pumpEvents();
+  Grid2->setUpdatesEnabled(true);
+  // Events may have hidden the card meanwhile; the picture and the label follow it.
+  picNumber->setVisible(shown_);
+  lblDogHistoryCount->setVisible(shown_);
+}
+
+void RaceCardView::Grid1_HeaderClick(int column) {
+  if (column < 0 || column > int(RaceCard::PR) || card_.dogCount() == 0) return;
+  Grid1SortOrder = Grid1SortOrder != 1 ? 1 : 2;
+  Grid1->sortItems(column, Grid1SortOrder == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+  // The card follows the grid: the windows that read the top rows read what is on screen.
+  std::vector<RaceCard::Row> rows{card_.rows[0]};
+  for (int r = 0; r < Grid1->rowCount(); ++r) {
+    const int was = Grid1->item(r, RaceCard::Post)->data(Qt::UserRole).toInt();
+    rows.push_back(card_.rows[std::size_t(was)]);
+  }
+  for (int r = 0; r < Grid1->rowCount(); ++r)
+    Grid1->item(r, RaceCard::Post)->setData(Qt::UserRole, r + 1);
+  card_.rows = std::move(rows);
+}
+
+void RaceCardView::Grid2_MouseUp(int column) {
+  if (column == DogHistoryTable::Date || column < 0) return;
+  Grid2SortOrder = Grid2SortOrder != 1 ? 1 : 2;
+  Grid2->sortItems(column, Grid2SortOrder == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+}  // namespace korvane
