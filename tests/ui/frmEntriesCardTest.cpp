@@ -24,6 +24,7 @@
 #include "ui/DownloadFrame.h"
 #include "ui/LogoPicture.h"
 #include "ui/PanelStatusBar.h"
+#include "ui/PostPictures.h"
 #include "ui/RaceCardView.h"
 #include "ui/TipSheetPrinter.h"
 #include "ui/Windows.h"
@@ -523,6 +524,36 @@ TEST_F(CardTest, TipSheetThatCannotBeWrittenIsToldWithTheProcedure) {
   EXPECT_TRUE(port.boxes[0].text.ends_with("WriteToFile Sub\nPrint to File")) << port.boxes[0].text;
   EXPECT_TRUE(card().isCardShown());
   EXPECT_EQ(window->sbStatus->panel(1)->text().toStdString(), "Ready...");
+}
+
+// The shipped Pictures/N.JPG files are the drawn saddle cloths, written once by writeFiles.
+TEST(PostPicturesFiles, ShippedFilesAreTheDrawnCloths) {
+  for (int post = 1; post <= 8; ++post) {
+    const auto file =
+        std::filesystem::path(KORVANE_BIN_DIR) / "Pictures" / (std::to_string(post) + ".JPG");
+    const QImage shipped(QString::fromStdString(file.string()));
+    ASSERT_FALSE(shipped.isNull()) << file;
+    ASSERT_EQ(shipped.size(), PostPictures::kFileSize) << file;
+    const QImage drawn = PostPictures::draw(post, PostPictures::kFileSize);
+    double difference = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+      for (int x = 0; x < drawn.width(); ++x) {
+        const QColor a = shipped.pixelColor(x, y), b = drawn.pixelColor(x, y);
+        difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                      std::abs(a.blue() - b.blue());
+      }
+    }
+    // JPEG compression only: well under a tenth of the scale on average.
+    EXPECT_LT(difference / (3.0 * drawn.width() * drawn.height()), 12.0) << file;
+  }
+}
+
+TEST_F(CardTest, MissingPictureFileStillShowsTheDogsHistory) {
+  std::filesystem::remove_all(home.paths().picturesFolder());
+  download();
+  EXPECT_FALSE(card().picNumber->pixmap().isNull());
+  EXPECT_EQ(card().lblDogHistoryCount->text().toStdString(),
+            " " + card().card().rows[1][RaceCard::Name] + " has 0  Races in the Database");
 }
 
 TEST(TipSheetPrinterTabs, ExpandToEveryEighthColumn) {
