@@ -1,0 +1,141 @@
+// The race card of the main window on a program of the simulated track site, with three weeks
+// of its results in the database: every race walked with the buttons, the dogs' histories and
+// their red rows checked against the database, and the tip sheet against the core's layout.
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "MainWindowTest.h"
+#include "SimulatedSite.h"
+#include "TrackSim.h"
+#include "core/handicap/DogHistoryTable.h"
+#include "core/handicap/EntriesUrl.h"
+#include "core/handicap/RaceCardBuilder.h"
+#include "core/handicap/RaceProgram.h"
+#include "core/handicap/TipSheet.h"
+#include "core/results/ResultsDownloader.h"
+#include "ui/DownloadFrame.h"
+#include "ui/RaceCardView.h"
+
+namespace korvane::testing {
+namespace {
+
+constexpr int kHistoryDays = 21;
+
+std::string cellText(const QTableWidget* grid, int row, int column) {
+  const QTableWidgetItem* item = grid->item(row, column);
+  return item ? item->text().toStdString() : std::string();
+}
+
+class SimulatedCardTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(startUpWith(0));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const PageFetcher site = simulatedSite(0, session.today);
+    session.FillingDatabase = true;
+    ResultsDownloader results(session, site);
+    results.fillDays = kHistoryDays;
+    results.Download();
+    session.FillingDatabase = false;
+    window->fetchPage = site;
+    port.boxes.clear();
+  }
+
+  RaceCardView& card() { return *window->raceCard; }
+
+  // The card the simulated track publishes today (evening if it races then).
+  CardTime todaysCard() {
+    const auto today =
+        tracksim::Date::fromYmd(session.today.year, session.today.month, session.today.day);
+    const bool evening =
+        tracksim::renderPage(1, 0, EntriesPath(0, session.today, CardTime::Evening), today)
+            .status == 200;
+    return evening ? CardTime::Evening : CardTime::Afternoon;
+  }
+
+  std::int64_t storedRuns(const std::string& dogID, const std::string& bound) {
+    return std::stoll(session.db->dbTrack
+                          ->query("SELECT count(*) FROM DogRaceHistory WHERE DogID = ? AND "
+                                  "RaceID < ?",
+                                  {Value(std::stoll(dogID)), Value(std::stoll(bound))})
+                          .scalar());
+  }
+};
+
+TEST_F(SimulatedCardTest, EveryRaceWalkedShowsTheCoresCardAndTheDogsHistories) {
+  const CardTime time = todaysCard();
+  window->fraDownload->setDate(session.today);
+  window->fraDownload->optTOD[time == CardTime::Afternoon ? 0 : 1]->click();
+  QTest::mouseClick(window->fraDownload->cmdDownload, Qt::LeftButton);
+  ASSERT_TRUE(card().isCardShown());
+  EXPECT_TRUE(port.boxes.empty());
+
+  const int races = window->program().raceCount();
+  ASSERT_GE(races, 3);
+  RaceProgram copy = window->program();
+  int troubleRows = 0;
+  for (int race = 1; race <= races; ++race) {
+    if (race > 1) QTest::mouseClick(card().cmdNext, Qt::LeftButton);
+    SCOPED_TRACE("race " + std::to_string(race));
+    EXPECT_EQ(card().lblRace->text().toStdString(), "Race # " + std::to_string(race));
+    EXPECT_EQ(card().cmdFirst->isEnabled(), race != 1);
+    EXPECT_EQ(card().cmdPrev->isEnabled(), race != 1);
+    EXPECT_EQ(card().cmdNext->isEnabled(), race != races);
+    EXPECT_EQ(card().cmdLast->isEnabled(), race != races);
+
+    const RaceCard expected = *LoadGrid1(session, copy, race);
+    EXPECT_EQ(card().card().rows, expected.rows);
+    EXPECT_EQ(card().lblRaceInfo->text().toStdString(), expected.raceInfo);
+    ASSERT_EQ(card().Grid1->rowCount(), int(expected.dogCount()));
+    for (int r = 0; r < card().Grid1->rowCount(); ++r)
+      EXPECT_EQ(cellText(card().Grid1, r, RaceCard::PR),
+                expected.rows[std::size_t(r) + 1][RaceCard::PR]);
+
+    // Each dog's history: its rows below the race's bound, trouble races in red.
+    for (int r = 0; r < card().Grid1->rowCount(); ++r) {
+      const QRect place = card().Grid1->visualItemRect(card().Grid1->item(r, RaceCard::Name));
+      QTest::mouseClick(card().Grid1->viewport(), Qt::LeftButton, {}, place.center());
+      const RaceCard::Row& dog = expected.rows[std::size_t(r) + 1];
+      const auto runs = storedRuns(dog[RaceCard::DogID], expected.MaxRaceID);
+      ASSERT_EQ(card().Grid2->rowCount(), runs);
+      EXPECT_EQ(card().lblDogHistoryCount->text().toStdString(),
+                DogHistoryCountText(dog[RaceCard::Name], std::size_t(runs)));
+      for (int h = 0; h < card().Grid2->rowCount(); ++h) {
+        const bool trouble = IsTroubleComment(cellText(card().Grid2, h, 9));
+        troubleRows += trouble;
+        EXPECT_EQ(card().Grid2->item(h, 0)->foreground().color() == QColor(255, 0, 0) &&
+                      card().Grid2->item(h, 0)->foreground().style() != Qt::NoBrush,
+                  trouble);
+      }
+    }
+  }
+  // The site's comments hold trouble: the red marking was put to the test.
+  EXPECT_GT(troubleRows, 0);
+
+  // The tip sheet, written from the last race, is the core's layout of every card.
+  const auto file = window->mnuPrintToFile_Click();
+  ASSERT_TRUE(file);
+  std::ifstream in(*file, std::ios::binary);
+  const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::smatch printedAt;
+  ASSERT_TRUE(std::regex_search(written, printedAt, std::regex("Printed at time ([^\r]*)\r\n")));
+  std::vector<RaceCard> cards;
+  for (int race = 1; race <= races; ++race) cards.push_back(*LoadGrid1(session, copy, race));
+  const std::string title =
+      TipSheetTitle("Derby Lane", cards.back().raceInfo, copy.CardDate, copy.CardTimeOfDay);
+  EXPECT_EQ(file->filename().string(), title + ".txt");
+  std::string expected;
+  for (const std::string& line : TipSheetLines(title, printedAt[1], cards))
+    expected += line + "\r\n";
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(card().lblRace->text().toStdString(), "Race # 1");
+  EXPECT_TRUE(port.boxes.empty());
+}
+
+}  // namespace
+}  // namespace korvane::testing
