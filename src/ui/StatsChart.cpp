@@ -17,7 +17,11 @@ StatsChart::StatsChart(QWidget* parent) : QChartView(new QChart, parent) {
   setRenderHint(QPainter::Antialiasing);
   chart()->setMargins(QMargins(2, 2, 2, 2));
   chart()->legend()->hide();
-  setMinimumSize(260, 190);
+  setMinimumSize(240, 200);
+}
+
+QSize StatsChart::sizeHint() const {
+  return {300, 250};
 }
 
 void StatsChart::showBars(const Bars& bars) {

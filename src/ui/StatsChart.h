@@ -37,6 +37,7 @@ class StatsChart : public QChartView {
   explicit StatsChart(QWidget* parent = nullptr);
 
   void showBars(const Bars& bars);
+  QSize sizeHint() const override;
 
   // What the chart shows, read back from it: the title, the categories and each bar's value,
   // nullopt where no bar stands.

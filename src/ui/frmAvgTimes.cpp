@@ -1,7 +1,6 @@
 #include "ui/frmAvgTimes.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -15,6 +14,7 @@
 #include "core/stats/GradeTimes.h"
 #include "core/stats/SpeedAdjustments.h"
 #include "core/stats/TrackStatsLayout.h"
+#include "ui/CentreOnScreen.h"
 #include "ui/FailureBox.h"
 #include "ui/HelpViewer.h"
 #include "ui/StatsChart.h"
@@ -62,31 +62,37 @@ frmAvgTimes::frmAvgTimes(Session& session, frmEntries& mainWindow)
   keepPlace.setRetainSizeWhenHidden(true);
   ProgressBar1->setSizePolicy(keepPlace);
 
-  auto* charts = new QHBoxLayout;
-  charts->addWidget(chartGradeTimes[0]);
-  charts->addWidget(chartGradeTimes[1]);
-  auto* tables = new QGridLayout;
-  tables->addWidget(Grid2, 0, 0, Qt::AlignTop);
-  tables->addLayout(charts, 0, 1);
-  tables->addWidget(Grid4, 1, 0, Qt::AlignTop);
-  tables->addWidget(chartWinPercent, 1, 1);
-  tables->setColumnStretch(1, 1);
+  // Each table with its charts beside it.
+  auto* gradeRow = new QHBoxLayout;
+  gradeRow->addWidget(Grid2, 0, Qt::AlignVCenter);
+  gradeRow->addWidget(chartGradeTimes[0], 1);
+  gradeRow->addWidget(chartGradeTimes[1], 1);
+  auto* postRow = new QHBoxLayout;
+  postRow->addWidget(Grid4, 0, Qt::AlignVCenter);
+  postRow->addWidget(chartWinPercent, 1);
   auto* command = new QHBoxLayout;
   command->addWidget(ProgressBar1, 1);
   command->addWidget(cmdSpeedAdj);
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menuBar);
-  layout->addLayout(tables, 1);
+  layout->addLayout(gradeRow, 1);
+  layout->addLayout(postRow, 1);
   layout->addLayout(command);
 
   connect(cmdSpeedAdj, &QPushButton::clicked, this, &frmAvgTimes::cmdSpeedAdj_Click);
-  resize(1000, 640);
 }
 
 void frmAvgTimes::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Shown again after being minimised is no new opening.
-  if (!event->spontaneous()) Form_Activate();
+  if (event->spontaneous()) return;
+  Form_Activate();
+  // Sized and placed once its tables have given it its width.
+  if (!placed_) {
+    adjustSize();
+    centreOnScreen(this);
+  }
+  placed_ = true;
 }
 
 void frmAvgTimes::Form_Activate() {
@@ -152,7 +158,7 @@ void frmAvgTimes::ComputePostStatistics() {
   bars.labelFormat = QStringLiteral("%.0f");
   // With eight dogs a race, a post without bias wins one race in eight.
   bars.reference = 12.5;
-  bars.referenceName = QStringLiteral("One win in eight (12.5%)");
+  bars.referenceName = QStringLiteral("Even 12.5%");
   chartWinPercent->showBars(bars);
   ProgressBar1->hide();
 }

@@ -54,6 +54,7 @@ class frmAvgTimes : public QWidget {
 
   Session& session_;
   frmEntries& mainWindow_;
+  bool placed_ = false;
   PostStatistics shown_;  // the post table as displayed: what the save writes
 };
 

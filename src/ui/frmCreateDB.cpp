@@ -1,13 +1,13 @@
 #include "ui/frmCreateDB.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 
 #include "core/app/Session.h"
 #include "core/app/UserPort.h"
+#include "ui/CentreOnScreen.h"
 #include "ui/QtUserPort.h"
 #include "ui/Windows.h"
 
@@ -27,7 +27,7 @@ frmCreateDB::frmCreateDB(Session& session, QWidget* parent)
 
   lblStatus->setObjectName(QStringLiteral("lblStatus"));
   QFont font = lblStatus->font();
-  font.setPointSizeF(13.5);
+  font.setPointSizeF(kStatusPointSize);
   font.setBold(true);
   lblStatus->setFont(font);
   lblStatus->setGeometry(twipsToPixels(120), twipsToPixels(240), twipsToPixels(7575),
@@ -50,20 +50,20 @@ void frmCreateDB::Form_Load() {
   ProgressBar1->setValue(0);
 }
 
-void frmCreateDB::centre() {
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
-}
-
 void frmCreateDB::setStatus(const std::string& text) {
-  lblStatus->setText(QtUserPort::displayText(text));
+  const QString shown = QtUserPort::displayText(text);
+  // The longest texts outgrow the label in the fonts of some desktops: they shrink to fit
+  // rather than lose their end.
+  QFont font = lblStatus->font();
+  font.setPointSizeF(kStatusPointSize);
+  while (font.pointSizeF() > 8 && QFontMetrics(font).horizontalAdvance(shown) > lblStatus->width())
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+  lblStatus->setFont(font);
+  lblStatus->setText(shown);
 }
 
 CreationResult frmCreateDB::StartFill(PageFetcher fetch) {
-  centre();
+  centreOnScreen(this);
   show();
   raise();
   session_.port->pumpEvents();

@@ -22,12 +22,16 @@ class frmCreateDB : public QDialog {
   static constexpr int kWidthTwips = 7830;
   static constexpr int kHeightTwips = 1305;
   static constexpr int kFillDays = 180;
+  static constexpr double kStatusPointSize = 13.5;
 
   explicit frmCreateDB(Session& session, QWidget* parent = nullptr);
 
   // Shows the window, runs the whole creation and closes the window. Returns how it went; the
   // person has been told of any failure.
   CreationResult StartFill(PageFetcher fetch);
+
+  // Shows a status text whole: bold 13.5 points, smaller where the text would not fit.
+  void setStatus(const std::string& text);
 
   // True while StartFill runs.
   bool filling() const { return running_; }
@@ -42,8 +46,6 @@ class frmCreateDB : public QDialog {
 
  private:
   void Form_Load();
-  void centre();
-  void setStatus(const std::string& text);
 
   Session& session_;
   bool running_ = false;

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "core/app/Session.h"
 #include "core/app/UserPort.h"
+#include "ui/CentreOnScreen.h"
 #include "ui/FailureBox.h"
 #include "ui/StatsGrid.h"
 #include "ui/WaitCursor.h"
@@ -120,6 +122,12 @@ void frmKennel::sortByColumn(int column) {
       column, nextAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
   nextAscending_ = !nextAscending_;
   showRows();
+}
+
+void frmKennel::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous() && !placed_) centreOnScreen(this);
+  placed_ = true;
 }
 
 void frmKennel::closeEvent(QCloseEvent* event) {

@@ -37,6 +37,10 @@ class frmKennel : public QWidget {
 
   StatsGrid* gridKennel;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void Form_Load();
   void sortByColumn(int column);
@@ -47,9 +51,7 @@ class frmKennel : public QWidget {
   KennelStats stats_;
   std::vector<KennelRow> rows_;
   bool nextAscending_ = true;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
+  bool placed_ = false;
 };
 
 }  // namespace korvane

@@ -13,6 +13,7 @@
 #include "core/app/Session.h"
 #include "core/app/UserPort.h"
 #include "core/stats/PostBias.h"
+#include "ui/CentreOnScreen.h"
 #include "ui/FailureBox.h"
 #include "ui/QtUserPort.h"
 #include "ui/StatsChart.h"
@@ -54,12 +55,18 @@ frmPostBias::frmPostBias(Session& session, frmEntries& mainWindow)
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left);
   layout->addWidget(chartFinish, 1);
-  resize(860, 400);
 }
 
 void frmPostBias::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous()) Form_Activate();
+  if (event->spontaneous()) return;
+  Form_Activate();
+  // Placed once its tables have given it its size.
+  if (!placed_) {
+    adjustSize();
+    centreOnScreen(this);
+  }
+  placed_ = true;
 }
 
 void frmPostBias::Form_Activate() {
@@ -96,7 +103,7 @@ void frmPostBias::ComputePostBias() {
   StatsChart::Bars bars;
   bars.title = QStringLiteral("Average finish position by post");
   bars.categoryAxisTitle = QStringLiteral("Post");
-  bars.valueAxisTitle = QStringLiteral("Finish position");
+  bars.valueAxisTitle = QStringLiteral("Finish position (lower is better)");
   for (int post = 1; post <= 8; ++post) {
     bars.categories << QString::number(post);
     bars.values.push_back(bias.averages[static_cast<std::size_t>(post) - 1][3]);
@@ -105,7 +112,7 @@ void frmPostBias::ComputePostBias() {
   bars.labelFormat = QStringLiteral("%.1f");
   // Eight dogs a race finish 4.5th on average; lower is better.
   bars.reference = 4.5;
-  bars.referenceName = QStringLiteral("Average of eight (4.5)");
+  bars.referenceName = QStringLiteral("Field average (4.5)");
   chartFinish->showBars(bars);
   ProgressBar1->hide();
 }

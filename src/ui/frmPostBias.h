@@ -38,6 +38,7 @@ class frmPostBias : public QWidget {
 
   Session& session_;
   frmEntries& mainWindow_;
+  bool placed_ = false;
 };
 
 }  // namespace korvane

@@ -185,6 +185,30 @@ TEST_F(FirstUseTest, CreationWindowRefusesToCloseDuringTheFill) {
   EXPECT_EQ(window->windowTitle().toStdString(), "Main Form - Palm Beach - Korvane 1.1");
 }
 
+TEST_F(FirstUseTest, EveryStatusTextShowsWhole) {
+  session.selectTrack(3);
+  frmCreateDB create(session);
+  EXPECT_EQ(create.lblStatus->text().toStdString(), "Creating Race Database for Gulf Park");
+  for (const char* text :
+       {"Creating Race Database for Gulf Park", "Filling database with races....please standby.",
+        "Downloading Gulf Park races from 12/31/2007",
+        "Races Downloaded....Updating Kennel Statistics",
+        "Kennel Statistics Updated....Updating Speed Adjust by Post",
+        "Updates complete....starting Korvane"}) {
+    create.setStatus(text);
+    const QFont font = create.lblStatus->font();
+    EXPECT_EQ(create.lblStatus->text().toStdString(), text);
+    EXPECT_TRUE(font.bold()) << text;
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(create.lblStatus->text()),
+              create.lblStatus->width())
+        << text;
+    EXPECT_GE(font.pointSizeF(), 8.0) << text;
+  }
+  // A text with room to spare keeps the full size.
+  create.setStatus("Filling database with races....please standby.");
+  EXPECT_DOUBLE_EQ(create.lblStatus->font().pointSizeF(), 13.5);
+}
+
 struct MissingTemplateCase {
   const char* name;
   std::filesystem::path (AppPaths::*file)() const;
