@@ -359,6 +359,51 @@ TEST_F(StatisticsWindowTest, KennelWindowGrowsWithItsRowsAsFarAsTheScreenAllows)
   EXPECT_GT(manyScroll, 0);
 }
 
+struct FailureCase {
+  const char* name;
+  QAction* frmEntries::*entry;
+  const char* window;
+  const char* label;
+};
+
+class FailingQueryTest : public StatisticsWindowTest,
+                         public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailingQueryTest, IsToldWithItsProcedureAndTheWindowStaysUsable) {
+  addHistory();
+  db().executeNative("DROP TABLE DogRaceHistory");
+
+  (window.get()->*GetParam().entry)->trigger();
+
+  ASSERT_EQ(port.boxes.size(), 1u);
+  const std::string& text = port.boxes[0].text;
+  EXPECT_EQ(text.substr(text.rfind('\n') + 1), GetParam().label) << text;
+  EXPECT_GT(std::stoi(text), 0) << text;  // the error's number comes first
+  EXPECT_EQ(port.boxes[0].icon, Icon::Critical);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  QWidget* opened = window->findChild<QWidget*>(QString::fromLatin1(GetParam().window),
+                                                Qt::FindDirectChildrenOnly);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(opened->isVisible());
+  // Nothing half-computed can be saved.
+  if (auto* avg = qobject_cast<frmAvgTimes*>(opened)) {
+    EXPECT_FALSE(avg->cmdSpeedAdj->isEnabled());
+  }
+  opened->close();
+  settle();
+  EXPECT_TRUE(window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statistics, FailingQueryTest,
+    ::testing::Values(FailureCase{"TrackStatistics", &frmEntries::mnuTrackStatistics, "frmAvgTimes",
+                                  "Error in ComputePostStatistics"},
+                      FailureCase{"PostBias", &frmEntries::mnuPostBias, "frmPostBias",
+                                  "Error in ComputePostBias"},
+                      FailureCase{"KennelAnalysis", &frmEntries::mnuKennelAnalysis, "frmKennel",
+                                  "Error in ComputeKennelStats"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StatisticsWindowTest, EmptyDatabaseShowsNotAvailableWithoutBars) {
   frmAvgTimes* avg = open<frmAvgTimes>(window->mnuTrackStatistics);
   ASSERT_NE(avg, nullptr);
