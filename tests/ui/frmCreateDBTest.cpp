@@ -7,6 +7,7 @@
 #include "MainWindowTest.h"
 #include "SimulatedSite.h"
 #include "core/app/IniFile.h"
+#include "core/app/NumberedError.h"
 #include "core/db/Database.h"
 #include "ui/PanelStatusBar.h"
 #include "ui/frmAvgTimes.h"
@@ -183,6 +184,24 @@ TEST_F(FirstUseTest, CreationWindowRefusesToCloseDuringTheFill) {
   EXPECT_EQ(creationWindow(), nullptr);
   EXPECT_TRUE(std::filesystem::exists(home.paths().trackBackup(1)));
   EXPECT_EQ(window->windowTitle().toStdString(), "Main Form - Palm Beach - Korvane 1.1");
+}
+
+TEST_F(FirstUseTest, FailureDuringTheFillIsToldAndEndsTheStartUp) {
+  int fetched = 0;
+  window->fetchPage = [&](const std::string&) -> std::string {
+    if (++fetched == 10) throw NumberedError(3035, "System resource exceeded.");
+    return "<html><title>404 Not Found</title></html>";
+  };
+
+  EXPECT_FALSE(startUpNew(0));
+
+  ASSERT_EQ(port.boxes.size(), 2u);
+  EXPECT_EQ(port.boxes[0].text, kFirstUseMessage);
+  EXPECT_EQ(port.boxes[1].text, "3035\nSystem resource exceeded.\nError in StartFill");
+  EXPECT_FALSE(session.FillingDatabase);
+  EXPECT_EQ(creationWindow(), nullptr);
+  // What the fill had stored stays for the next start's catch-up to complete.
+  EXPECT_TRUE(std::filesystem::exists(home.paths().trackDatabase(0)));
 }
 
 TEST_F(FirstUseTest, EveryStatusTextShowsWhole) {
