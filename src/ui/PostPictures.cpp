@@ -69,8 +69,8 @@ QImage PostPictures::draw(int post, QSize size) {
 
   const QString numeral = post >= 1 && post <= 8 ? QString::number(post) : QStringLiteral("?");
   QFont font(QStringLiteral("DejaVu Sans"));
-  font.setBold(true);
-  font.setPixelSize(std::max(8, int(size.height() * 0.78)));
+  font.setWeight(QFont::Black);
+  font.setPixelSize(std::max(8, int(size.height() * 0.82)));
   QPainterPath text;
   text.addText(0, 0, font, numeral);
   const QRectF bounds = text.boundingRect();
@@ -84,7 +84,7 @@ QImage PostPictures::draw(int post, QSize size) {
 }
 
 QPixmap PostPictures::listImage(int post) {
-  return QPixmap::fromImage(draw(post, QSize(26, 16)));
+  return QPixmap::fromImage(draw(post, QSize(28, 17)));
 }
 
 QPixmap PostPictures::picture(const std::filesystem::path& picturesFolder, int post) {

@@ -1,6 +1,7 @@
 #include "ui/RaceCardView.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,8 +25,25 @@ namespace korvane {
 namespace {
 
 constexpr int kRowHeight = 18;
-// Columns 12 to 14 of the card keep this width; with it the whole card fits the grid.
-constexpr int kCardDefaultColumnTwips = 870;
+// The speed and trouble headings are the longest of the factors': their columns are a little
+// wider than the others, and columns 12 to 14 share what is left, so the card fits the grid.
+constexpr int kFactorColumnTwips = 500;
+constexpr int kSpeedColumnTwips = 750;
+constexpr int kTroubleColumnTwips = 600;
+constexpr int kCardDefaultColumnTwips = 765;
+// The history's columns (the finish time's and RaceID's widened to show their headings), and
+// the grid wide enough for them and a vertical scroll bar, without a horizontal one.
+constexpr int kHistoryWidths[DogHistoryTable::kColumns] = {600, 1000, 500, 500,  500, 500,
+                                                           500, 900,  800, 2000, 700, 650};
+constexpr int kHistoryGridTwips = 9400;
+
+// A compact face for the grids, so that the headings and dates fit their columns.
+QFont gridFont(const QFont& base) {
+  QFont font = base;
+  font.setPointSize(8);
+  font.setStretch(QFont::SemiCondensed);
+  return font;
+}
 
 QRect twipsRect(int left, int top, int width, int height) {
   return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
@@ -49,6 +67,7 @@ QPushButton* navButton(QWidget* parent, const char* name, const char* caption, i
 
 void setUpGrid(QTableWidget* grid, const char* name) {
   grid->setObjectName(QString::fromLatin1(name));
+  grid->setFont(gridFont(grid->font()));
   grid->verticalHeader()->hide();
   grid->verticalHeader()->setMinimumSectionSize(kRowHeight);
   grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
@@ -135,7 +154,7 @@ RaceCardView::RaceCardView(Session& session, RaceProgram& program, QWidget* pare
   lblDogHistoryCount->setGeometry(twipsRect(1560, 3960, 7815, 375));
 
   setUpGrid(Grid2, "Grid2");
-  Grid2->setGeometry(twipsRect(720, 4320, 8655, 2655));
+  Grid2->setGeometry(twipsRect(720, 4320, kHistoryGridTwips, 2655));
   Grid2->setColumnCount(int(DogHistoryTable::kColumns));
 
   for (int post = 1; post <= 8; ++post)
@@ -309,8 +328,6 @@ void RaceCardView::ShowDogHistory(int row) {
   lblDogHistoryCount->setText(
       QString::fromStdString(DogHistoryCountText(dog[RaceCard::Name], history.raceCount())));
 
-  static constexpr int kHistoryWidths[DogHistoryTable::kColumns] = {600, 1000, 500, 500,  500, 500,
-                                                                    500, 800,  800, 2000, 700, 500};
   for (std::size_t c = 0; c < DogHistoryTable::kColumns; ++c)
     Grid2->setColumnWidth(int(c), twipsToPixels(kHistoryWidths[c]));
 
@@ -329,7 +346,9 @@ void RaceCardView::MarkTroubleRaces() {
 }
 
 void RaceCardView::SetColumnWidths() {
-  for (int c = 0; c <= 8; ++c) Grid1->setColumnWidth(c, twipsToPixels(500));
+  for (int c = 0; c <= 8; ++c) Grid1->setColumnWidth(c, twipsToPixels(kFactorColumnTwips));
+  Grid1->setColumnWidth(RaceCard::Speed, twipsToPixels(kSpeedColumnTwips));
+  Grid1->setColumnWidth(RaceCard::Trouble, twipsToPixels(kTroubleColumnTwips));
   Grid1->setColumnWidth(RaceCard::Name, twipsToPixels(1700));
   Grid1->setColumnWidth(RaceCard::Color, twipsToPixels(750));
   Grid1->setColumnWidth(RaceCard::Sex, twipsToPixels(500));

@@ -49,7 +49,7 @@ void TipSheetPrinter::printLines(QPrinter& printer, const QStringList& lines) {
   QPainter painter;
   if (!painter.begin(&printer)) throw NumberedError(kPrinterError, "Printer error");
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPointSize(10);
+  font.setPointSize(9);
   painter.setFont(font);
   const QFontMetrics metrics(font, &printer);
   const int lineHeight = metrics.lineSpacing();

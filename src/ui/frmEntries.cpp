@@ -408,6 +408,11 @@ void frmEntries::resultsWorkEnded() {
 
 void frmEntries::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  // The first show counts as an activation even where the window system activates nothing.
+  if (!activatedOnce_) {
+    activatedOnce_ = true;
+    Form_Activate();
+  }
   // The splash may still be waiting out its time: it stays in front.
   if (splash_ && splash_->isVisible()) splash_->raise();
 }
@@ -579,8 +584,7 @@ bool frmEntries::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) {
     // Only a return from another of the program's windows counts as the window's activation,
     // not the close of a message box it showed, which would reset the date just chosen.
-    if (!activatedOnce_ || leftForOwnWindow_) Form_Activate();
-    activatedOnce_ = true;
+    if (leftForOwnWindow_) Form_Activate();
     leftForOwnWindow_ = false;
   } else if (event->type() == QEvent::WindowDeactivate) {
     const QWidget* now = QApplication::activeWindow();

@@ -167,7 +167,7 @@ class frmEntries : public QMainWindow {
   bool exitConfirmed_ = false;
   std::unique_ptr<RaceProgram> program_;
   int cardWork_ = 0;               // a download or tip sheet is running
-  bool activatedOnce_ = false;     // the window has been active before
+  bool activatedOnce_ = false;     // the window has been shown before
   bool leftForOwnWindow_ = false;  // it last gave way to another window of the program
 };
 
