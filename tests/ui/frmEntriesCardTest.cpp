@@ -281,6 +281,34 @@ TEST_F(CardTest, FailedDownloadsTellWhyAndShowTheLogo) {
   }
 }
 
+TEST_F(CardTest, ExitAndASecondDownloadAskedDuringADownloadWaitForIt) {
+  std::size_t boxesDuringDownload = 99;
+  bool buttonEnabledDuringDownload = true;
+  bool once = false;
+  site.duringFetch = [&](const std::string&) {
+    if (std::exchange(once, true)) return;
+    buttonEnabledDuringDownload = window->fraDownload->cmdDownload->isEnabled();
+    window->cmdDownload_Click();  // as a double click on the calendar would
+    window->close();
+    QTest::qWait(1);
+    QCoreApplication::processEvents();
+    boxesDuringDownload = port.boxes.size();
+  };
+  port.answers = {Answer::No};
+
+  download();
+
+  EXPECT_FALSE(buttonEnabledDuringDownload);
+  EXPECT_EQ(boxesDuringDownload, 0u);
+  EXPECT_EQ(site.asked.size(), 1u);
+  EXPECT_TRUE(card().isCardShown());
+  QTest::qWait(1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(port.boxTexts(), std::vector<std::string>{"Close Korvane?"});
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->fraDownload->cmdDownload->isEnabled());
+}
+
 TEST_F(CardTest, DownloadEntriesBringsTheFrameBackWithToday) {
   download();
   ASSERT_EQ(window->width(), twipsToPixels(frmEntries::kNarrowWidthTwips));
