@@ -258,19 +258,32 @@ TEST_F(CardTest, FailedDownloadsTellWhyAndShowTheLogo) {
   struct Case {
     const char* name;
     CalendarDate date;
+    CardTime time;
     bool siteDown;
+    const char* path;
     const char* message;
   };
+  const char* const noRace = "There is no race at that selected date and time";
   for (const Case& c :
-       {Case{"not found", {2008, 3, 6}, false, "There is no race at that selected date and time"},
-        Case{"no connection", kCardDate, true, "Check your internet connection."}}) {
+       {Case{"another date",
+             {2008, 3, 6},
+             CardTime::Evening,
+             false,
+             "/EntriesResult/SP03-06-2008eENT.htm",
+             noRace},
+        Case{"the afternoon", kCardDate, CardTime::Afternoon, false,
+             "/EntriesResult/SP03-05-2008aENT.htm", noRace},
+        Case{"no connection", kCardDate, CardTime::Evening, true,
+             "/EntriesResult/SP03-05-2008eENT.htm", "Check your internet connection."}}) {
     download();
     ASSERT_TRUE(card().isCardShown());
     port.boxes.clear();
+    site.asked.clear();
     site.down = c.siteDown;
 
-    download(c.date);
+    download(c.date, c.time);
 
+    EXPECT_EQ(site.asked, std::vector<std::string>{c.path}) << c.name;
     EXPECT_EQ(port.boxTexts(), std::vector<std::string>{c.message}) << c.name;
     EXPECT_TRUE(window->Picture1->isVisible()) << c.name;
     EXPECT_FALSE(card().Grid1->isVisible()) << c.name;
