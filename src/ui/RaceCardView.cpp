@@ -1,6 +1,5 @@
 #include "ui/RaceCardView.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QFrame>
 #include <QHeaderView>
@@ -18,6 +17,7 @@
 #include "ui/GenericSortItem.h"
 #include "ui/PostImageDelegate.h"
 #include "ui/PostPictures.h"
+#include "ui/WaitCursor.h"
 #include "ui/Windows.h"
 
 namespace korvane {
@@ -101,14 +101,6 @@ Qt::Alignment cardAlignment(std::size_t column) {
       return Qt::AlignCenter;
   }
 }
-
-class Hourglass {
- public:
-  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Hourglass() { QApplication::restoreOverrideCursor(); }
-  Hourglass(const Hourglass&) = delete;
-  Hourglass& operator=(const Hourglass&) = delete;
-};
 
 }  // namespace
 
@@ -199,7 +191,7 @@ void RaceCardView::cmdLast_Click() {
 void RaceCardView::GoToRace(int race) {
   // The buttons are enabled only where a race exists; a call from elsewhere is held to the same.
   if (race < 1 || race > program_.raceCount()) return;
-  Hourglass hourglass;
+  WaitCursor hourglass;
   program_.CurrentRace = static_cast<std::int16_t>(race);
   ShowRace();
 }

@@ -65,15 +65,6 @@ QMenu* addMenu(QWidget* parent, const char* objectName, const QString& title) {
   return menu;
 }
 
-// The box of a procedure that failed: number, description, and the procedure's label.
-std::string failureMessage(const std::exception& e, const std::string& label) {
-  if (const auto* numbered = dynamic_cast<const NumberedError*>(&e))
-    return errorBoxText(*numbered, label);
-  if (const auto* system = dynamic_cast<const std::system_error*>(&e))
-    return std::to_string(system->code().value()) + "\n" + system->code().message() + "\n" + label;
-  return std::string(e.what()) + "\n" + label;
-}
-
 const char* const kFirstUseMessage =
     "It looks like this is the first time you have loaded this track.  Korvane will now create "
     "the database for this track and download the last six months of race data from this "
@@ -455,10 +446,9 @@ class frmEntries::CardWork {
     ++window_.cardWork_;
     window_.fraDownload->cmdDownload->setEnabled(false);
     window_.routePortHere();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
   }
   ~CardWork() {
-    QApplication::restoreOverrideCursor();
+    hourglass_.release();
     window_.fraDownload->cmdDownload->setEnabled(true);
     if (--window_.cardWork_ > 0) return;
     // An exit asked for meanwhile may have asked the work to stop; the next job starts afresh.
@@ -470,6 +460,7 @@ class frmEntries::CardWork {
 
  private:
   frmEntries& window_;
+  WaitCursor hourglass_;
 };
 
 void frmEntries::routePortHere() {
@@ -530,7 +521,7 @@ void frmEntries::cmdDownload_Click() {
   try {
     outcome = downloader.Download(fraDownload->date(), fraDownload->timeOfDay());
   } catch (const std::exception& e) {
-    session_.port->message(failureMessage(e, "cmdDownload_Click Sub"), Icon::Critical);
+    session_.port->message(failureBoxText(e, "cmdDownload_Click Sub"), Icon::Critical);
   }
   if (outcome == EntriesDownloader::Outcome::Parsed) {
     raceCard->cmdFirst_Click();
@@ -556,7 +547,7 @@ std::optional<std::filesystem::path> frmEntries::mnuPrintToFile_Click() {
     return writeTipSheet();
   } catch (const std::exception& e) {
     // A sheet that could not be written is told, not lost without a word.
-    session_.port->message(failureMessage(e, "Print to File"), Icon::Critical);
+    session_.port->message(failureBoxText(e, "Print to File"), Icon::Critical);
   }
   return std::nullopt;
 }
@@ -565,13 +556,10 @@ void frmEntries::mnuPrintToPrinter_Click() {
   if (workRunning() || !raceCard->isCardShown()) return;
   try {
     const std::filesystem::path file = writeTipSheet();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-      ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    WaitCursor hourglass;
     TipSheetPrinter::print(file, printerInstalled && printerInstalled(), *session_.port);
   } catch (const std::exception& e) {
-    session_.port->message(failureMessage(e, "MnuFilePrint Sub"), Icon::Critical);
+    session_.port->message(failureBoxText(e, "MnuFilePrint Sub"), Icon::Critical);
   }
 }
 
