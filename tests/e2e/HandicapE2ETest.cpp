@@ -22,6 +22,9 @@
 #include "core/handicap/EntriesDownloader.h"
 #include "core/handicap/RaceCardBuilder.h"
 #include "core/handicap/TipSheet.h"
+#include "core/app/IniFile.h"
+#include "core/stats/PostStatistics.h"
+#include "core/stats/SpeedAdjustments.h"
 #include "core/results/ResultsDownloader.h"
 #include "e2e/MiniJson.h"
 #include "e2e/SimProcess.h"
@@ -532,6 +535,41 @@ TEST_F(HandicapCliE2E, CardAndTipsOfTheFirstProgram) {
   // A date without a program: the program's message, exit 1.
   EXPECT_EQ(run({"card", "--date", "12/25/2030", "--tod", "Evening"}, out, err), 1);
   EXPECT_NE(err.find("There is no race at that selected date and time"), std::string::npos) << err;
+}
+
+// Saving the post adjustments computed from the stored races changes the speed factor of the
+// next card shown: the settings reload at once and the card is rebuilt from them.
+class SpeedAdjustE2E : public HandicapE2EBase {};
+
+TEST_F(SpeedAdjustE2E, SavedPostAdjustmentsChangeTheNextCardsSpeed) {
+  prepare(0);
+  LoadSettings(session_);
+  session_.settings.UseSpeedAdjustPP = true;
+  WriteIni("HANDICAP", "USESPEEDADJUSTPP", "-1", session_.handicapFile());
+  ASSERT_EQ(session_.settings.SpeedAdjustTable[8], "0.000");
+
+  RaceProgram program;
+  const Program p = programs().front();  // Derby Lane's first program from today on
+  EntriesDownloader downloader(session_, program);
+  ASSERT_EQ(downloader.Download(p.date, p.time), EntriesDownloader::Outcome::Parsed);
+  auto speeds = [&] {
+    std::map<std::string, std::string> byPost;
+    for (int race = 1; race <= program.raceCount(); ++race) {
+      const auto card = LoadGrid1(session_, program, race);
+      for (std::size_t row = 1; card && row <= card->dogCount(); ++row)
+        byPost[std::to_string(race) + "/" + card->cell(row, RaceCard::Post)] =
+            card->cell(row, RaceCard::Speed);
+    }
+    return byPost;
+  };
+  const auto before = speeds();
+
+  ASSERT_TRUE(SaveSpeedAdjustments(session_, ComputePostStatistics(sql(), 0)));
+  EXPECT_NE(session_.settings.SpeedAdjustTable[8], "0.000") << "settings reloaded";
+  EXPECT_EQ(session_.settings.SpeedAdjustTable[1], "0.000") << "post 1 is the base";
+  const auto after = speeds();
+  ASSERT_EQ(before.size(), after.size());
+  EXPECT_NE(before, after);
 }
 
 }  // namespace
