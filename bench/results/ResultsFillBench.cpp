@@ -24,7 +24,8 @@ class SilentPort : public UserPort {
   Answer ask(std::string_view, Buttons b, Icon, std::string_view) override {
     return b == Buttons::YesNo ? Answer::Yes : Answer::OK;
   }
-  std::optional<std::string> input(std::string_view, std::string_view, std::string_view d) override {
+  std::optional<std::string> input(std::string_view, std::string_view,
+                                   std::string_view d) override {
     return std::string(d);
   }
   void status(std::string_view) override {}

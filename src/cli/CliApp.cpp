@@ -15,7 +15,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                "korvane-cli"};
   app.require_subcommand(1);
   app.option_defaults()->always_capture_default();
-  app.add_option("--home", ctx.homeOption, "Application home (default: KORVANE_HOME or the program's folder)");
+  app.add_option("--home", ctx.homeOption,
+                 "Application home (default: KORVANE_HOME or the program's folder)");
   app.add_option("--track", ctx.trackOption, "Track: 0-3 or its name")->capture_default_str();
   app.add_option("--today", ctx.todayOption, "The date taken as today, M/D/YYYY");
   app.add_flag("--yes", ctx.yes, "Answer Yes/OK to every question");
@@ -32,7 +33,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     out << app.help();
     return 0;
   } catch (const CLI::ParseError& e) {
-    err << e.what() << "\n" << "Run with --help for more information." << std::endl;
+    err << e.what() << "\n"
+        << "Run with --help for more information." << std::endl;
     return 2;
   } catch (const CommandFailed& e) {
     // An empty text: the program has already said why.

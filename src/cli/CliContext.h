@@ -21,8 +21,7 @@ struct CommandFailed : std::runtime_error {
 // chosen track, made when a command first needs it.
 class CliContext {
  public:
-  CliContext(std::ostream& out, std::ostream& err, std::istream& in)
-      : out(out), err(err), in(in) {}
+  CliContext(std::ostream& out, std::ostream& err, std::istream& in) : out(out), err(err), in(in) {}
 
   std::ostream& out;
   std::ostream& err;

@@ -52,8 +52,8 @@ Answer ConsolePort::ask(std::string_view text, Buttons buttons, Icon, std::strin
     err_ << std::endl;
     return yesNo ? Answer::No : Answer::Cancel;
   }
-  const bool agreed = !line.empty() && (line[0] == 'y' || line[0] == 'Y' || line[0] == 'o' ||
-                                        line[0] == 'O');
+  const bool agreed =
+      !line.empty() && (line[0] == 'y' || line[0] == 'Y' || line[0] == 'o' || line[0] == 'O');
   if (yesNo) return agreed ? Answer::Yes : Answer::No;
   return agreed ? Answer::OK : Answer::Cancel;
 }

@@ -13,12 +13,15 @@ namespace {
 class KeepBetsPort : public UserPort {
  public:
   explicit KeepBetsPort(UserPort& inner) : inner_(inner) {}
-  void message(std::string_view t, Icon i, std::string_view title) override { inner_.message(t, i, title); }
+  void message(std::string_view t, Icon i, std::string_view title) override {
+    inner_.message(t, i, title);
+  }
   Answer ask(std::string_view t, Buttons b, Icon i, std::string_view title) override {
     if (t == "Would you like to erase all your Bet History also?") return Answer::No;
     return inner_.ask(t, b, i, title);
   }
-  std::optional<std::string> input(std::string_view p, std::string_view t, std::string_view d) override {
+  std::optional<std::string> input(std::string_view p, std::string_view t,
+                                   std::string_view d) override {
     return inner_.input(p, t, d);
   }
   void status(std::string_view t) override { inner_.status(t); }
@@ -56,7 +59,8 @@ void addResultsCommands(CLI::App& app, CliContext& ctx) {
     if (outcome != ResultsDownloader::Outcome::Stored) throw CommandFailed("");
   });
 
-  auto* catchUp = results->add_subcommand("catch-up", "Download every day missing since the last stored race");
+  auto* catchUp =
+      results->add_subcommand("catch-up", "Download every day missing since the last stored race");
   catchUp->callback([&ctx] {
     Session& s = ctx.openSession();
     ResultsDownloader downloader(s);
@@ -65,8 +69,11 @@ void addResultsCommands(CLI::App& app, CliContext& ctx) {
   });
 
   auto days = std::make_shared<int>(180);
-  auto* fill = results->add_subcommand("fill", "Fill the database with the last days of results, as a new database is filled");
-  fill->add_option("--days", *days, "How many days back")->check(CLI::Range(1, 3650))->capture_default_str();
+  auto* fill = results->add_subcommand(
+      "fill", "Fill the database with the last days of results, as a new database is filled");
+  fill->add_option("--days", *days, "How many days back")
+      ->check(CLI::Range(1, 3650))
+      ->capture_default_str();
   fill->callback([&ctx, days] {
     Session& s = ctx.openSession();
     ResultsDownloader downloader(s);

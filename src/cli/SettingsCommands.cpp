@@ -23,9 +23,9 @@ std::filesystem::path existingHandicapFile(CliContext& ctx) {
 
 void requireKnownKey(const std::string& key) {
   for (const std::string& k : handicapKeys()) {
-    if (k.size() == key.size() &&
-        std::equal(k.begin(), k.end(), key.begin(),
-                   [](char a, char b) { return std::toupper(a) == std::toupper(b); }))
+    if (k.size() == key.size() && std::equal(k.begin(), k.end(), key.begin(), [](char a, char b) {
+          return std::toupper(a) == std::toupper(b);
+        }))
       return;
   }
   throw CommandFailed("'" + key + "' is not a handicapping setting.");
@@ -34,7 +34,8 @@ void requireKnownKey(const std::string& key) {
 }  // namespace
 
 void addSettingsCommands(CLI::App& app, CliContext& ctx) {
-  auto* settings = app.add_subcommand("settings", "Read or change the track's handicapping settings");
+  auto* settings =
+      app.add_subcommand("settings", "Read or change the track's handicapping settings");
   settings->require_subcommand(1);
 
   auto args = std::make_shared<std::pair<std::string, std::string>>();

@@ -52,7 +52,8 @@ TEST_F(CliTest, InitCreatesTheTrackOnceAndChangesNothingAfter) {
 
 TEST_F(CliTest, SettingsAreReadAndWrittenOnTheTracksFile) {
   ASSERT_EQ(cli({"--home", home(), "--track", "gulf park", "init"}).code, 0);
-  EXPECT_EQ(cli({"--home", home(), "--track", "3", "settings", "set", "numberofraces", "7"}).code, 0);
+  EXPECT_EQ(cli({"--home", home(), "--track", "3", "settings", "set", "numberofraces", "7"}).code,
+            0);
   const CliRun get = cli({"--home", home(), "--track", "3", "settings", "get", "NumberOfRaces"});
   EXPECT_EQ(get.code, 0);
   EXPECT_EQ(get.out, "7\n");

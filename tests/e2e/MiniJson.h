@@ -46,9 +46,12 @@ class Json {
     while (i < s.size() && s[i] != '"') {
       if (s[i] == '\\' && i + 1 < s.size()) {
         const char e = s[++i];
-        if (e == 'n') out += '\n';
-        else if (e == 't') out += '\t';
-        else if (e == 'r') out += '\r';
+        if (e == 'n')
+          out += '\n';
+        else if (e == 't')
+          out += '\t';
+        else if (e == 'r')
+          out += '\r';
         else if (e == 'u') {
           const unsigned code = std::stoul(std::string(s.substr(i + 1, 4)), nullptr, 16);
           i += 4;

@@ -50,8 +50,8 @@ class ResultsCli : public ::testing::Test {
 TEST_F(ResultsCli, DownloadGivesTheProgramsMessages) {
   SimProcess sim("4/20/2008");
   makeHome(sim.host(), 1);
-  const std::vector<std::string> base = {"--home", home(), "--track", "1", "--today", "4/20/2008",
-                                         "results", "download", "--date"};
+  const std::vector<std::string> base = {"--home",    home(),    "--track",  "1",     "--today",
+                                         "4/20/2008", "results", "download", "--date"};
   auto download = [&](const std::string& date) {
     auto args = base;
     args.push_back(date);
@@ -70,8 +70,9 @@ TEST_F(ResultsCli, DownloadGivesTheProgramsMessages) {
   std::ofstream(folder_ / "settings.ini") << "[HOSTS]\nTRACK1=http://127.0.0.1:1\n";
   const CliResult down = download("4/3/2008");
   EXPECT_EQ(down.code, 1);
-  EXPECT_EQ(down.err, "Check your internet connection.\nCheck your internet connection.\n"
-                      "Check your internet connection.\n");
+  EXPECT_EQ(down.err,
+            "Check your internet connection.\nCheck your internet connection.\n"
+            "Check your internet connection.\n");
 }
 
 TEST_F(ResultsCli, KilledFillIsCompletedByCatchUpWithEveryDayStoredOnce) {
@@ -107,15 +108,17 @@ TEST_F(ResultsCli, KilledFillIsCompletedByCatchUpWithEveryDayStoredOnce) {
   ASSERT_EQ(std::system((cli + " " + args + " results catch-up 2>/dev/null").c_str()), 0);
 
   auto db = Database::open(mdb);
-  EXPECT_EQ(db->query("SELECT Count(*) FROM (SELECT Date, TimeofDay, RaceNumber FROM Races GROUP BY "
-                      "Date, TimeofDay, RaceNumber HAVING Count(*) > 1)")
-                .scalar(),
-            "0")
+  EXPECT_EQ(
+      db->query("SELECT Count(*) FROM (SELECT Date, TimeofDay, RaceNumber FROM Races GROUP BY "
+                "Date, TimeofDay, RaceNumber HAVING Count(*) > 1)")
+          .scalar(),
+      "0")
       << "no race stored twice";
   const tracksim::TrackSim model(1);
   const CalendarDate end{2008, 4, 20};
   for (CalendarDate d = end.addDays(-150); d < end; d = d.addDays(1)) {
-    for (auto card : {tracksim::Card::Afternoon, tracksim::Card::Evening, tracksim::Card::Schooling}) {
+    for (auto card :
+         {tracksim::Card::Afternoon, tracksim::Card::Evening, tracksim::Card::Schooling}) {
       const auto truth = model.truth(0, tracksim::Date::fromYmd(d.year, d.month, d.day), card);
       const size_t expected = truth ? Json::parse(*truth)["races"].array().size() : 0;
       const std::string count =

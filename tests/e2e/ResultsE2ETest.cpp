@@ -74,18 +74,20 @@ TEST_P(ResultsE2E, StoredRowsMatchWhatWasRun) {
   int racesSeen = 0, runnersSeen = 0, payoutsSeen = 0, pedigreesSeen = 0;
   for (CalendarDate date = kToday.addDays(-kDays); date < kToday; date = date.addDays(1)) {
     const bool layout1 = track_ == 0 || (track_ == 2 && date < CalendarDate{2008, 3, 7});
-    for (auto card : {tracksim::Card::Afternoon, tracksim::Card::Evening, tracksim::Card::Schooling}) {
-      const auto truthText = model_.truth(track_, tracksim::Date::fromYmd(date.year, date.month, date.day), card);
+    for (auto card :
+         {tracksim::Card::Afternoon, tracksim::Card::Evening, tracksim::Card::Schooling}) {
+      const auto truthText =
+          model_.truth(track_, tracksim::Date::fromYmd(date.year, date.month, date.day), card);
       if (!truthText) continue;
       const Json truth = Json::parse(*truthText);
       const std::string where = truth["date"].string() + " " + truth["card"].string();
       for (const Json& race : truth["races"].array()) {
         SCOPED_TRACE(where + " race " + std::to_string(race["raceNumber"].integer()));
         // Dates are stored in each track's own form (3/05/2008 or 3/5/2008).
-        const QueryResult row = sql().query(
-            "SELECT * FROM Races WHERE Date = ? AND TimeofDay = ? AND RaceNumber = ?",
-            {Value(truth["storedDate"].string()), Value(truth["card"].string()),
-             Value(std::int64_t{race["raceNumber"].integer()})});
+        const QueryResult row =
+            sql().query("SELECT * FROM Races WHERE Date = ? AND TimeofDay = ? AND RaceNumber = ?",
+                        {Value(truth["storedDate"].string()), Value(truth["card"].string()),
+                         Value(std::int64_t{race["raceNumber"].integer()})});
         ASSERT_EQ(row.rowCount(), 1u);
         ++racesSeen;
         // The grade is stored without its "T".
@@ -98,7 +100,8 @@ TEST_P(ResultsE2E, StoredRowsMatchWhatWasRun) {
           const std::string name = withoutApostrophes(runner["name"].string());
           const QueryResult run = sql().query(
               "SELECT DogRaceHistory.* FROM DogRaceHistory, Dogs WHERE DogRaceHistory.DogID = "
-              "Dogs.DogID AND Dogs.Name = ? AND RaceID = " + raceID,
+              "Dogs.DogID AND Dogs.Name = ? AND RaceID = " +
+                  raceID,
               {Value(name)});
           if (runner["scratched"].boolean()) {
             EXPECT_EQ(run.rowCount(), 0u) << name << " was scratched";
@@ -144,10 +147,9 @@ TEST_P(ResultsE2E, StoredRowsMatchWhatWasRun) {
         ++payoutsSeen;
         const Json& p = race["payoffs"];
         const std::pair<const char*, const char*> fields[] = {
-            {"Win1", "win"},     {"Place1", "place1"}, {"Show1", "show1"},
-            {"Place2", "place2"}, {"Show2", "show2"},   {"Show3", "show3"},
-            {"Quin", "quiniela"}, {"Perf", "perfecta"}, {"Tri", "trifecta"},
-            {"Super", "superfecta"}};
+            {"Win1", "win"},     {"Place1", "place1"},   {"Show1", "show1"},   {"Place2", "place2"},
+            {"Show2", "show2"},  {"Show3", "show3"},     {"Quin", "quiniela"}, {"Perf", "perfecta"},
+            {"Tri", "trifecta"}, {"Super", "superfecta"}};
         for (const auto& [field, key] : fields) {
           // Layout 2 leaves an amount the chart lacks unset; the others store 0.
           const std::string cell = pay.text(0, field);
@@ -168,7 +170,10 @@ TEST_P(ResultsE2E, StoredRowsMatchWhatWasRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTracks, ResultsE2E, ::testing::Values(0, 1, 2, 3),
-                         [](const auto& info) { return std::string(kTrackNames[info.param]).substr(0, 4) + std::to_string(info.param); });
+                         [](const auto& info) {
+                           return std::string(kTrackNames[info.param]).substr(0, 4) +
+                                  std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace korvane::testing

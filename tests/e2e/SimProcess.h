@@ -30,7 +30,8 @@ class SimProcess {
     close(out[1]);
     FILE* in = fdopen(out[0], "r");
     char line[512] = {0};
-    if (!in || !std::fgets(line, sizeof line, in)) throw std::runtime_error("simulator did not start");
+    if (!in || !std::fgets(line, sizeof line, in))
+      throw std::runtime_error("simulator did not start");
     std::fclose(in);
     const std::string text = line;
     const auto at = text.find("http://");

@@ -25,8 +25,7 @@ OpenResult OpenTheDatabase(Session& s) {
 }
 
 std::string openFailureMessage(const std::filesystem::path& file, const std::string& error) {
-  return "The race database " + file.string() +
-         " exists but could not be opened:\n\n" + error +
+  return "The race database " + file.string() + " exists but could not be opened:\n\n" + error +
          "\n\nThe file has been left as it is.  Korvane will now end.";
 }
 
@@ -82,7 +81,8 @@ bool CloseTheDatabase(Session& s, const RotationSteps& steps) {
     s.port->pumpEvents();
     return true;
   } catch (const std::filesystem::filesystem_error& e) {
-    reportCloseFailure(*s.port, e.code().value(), e.code().message() + " (" + e.path1().string() + ")");
+    reportCloseFailure(*s.port, e.code().value(),
+                       e.code().message() + " (" + e.path1().string() + ")");
   } catch (const NumberedError& e) {
     reportCloseFailure(*s.port, e.number(), e.description());
   } catch (const std::exception& e) {
@@ -92,8 +92,8 @@ bool CloseTheDatabase(Session& s, const RotationSteps& steps) {
 }
 
 void LoadSettings(Session& s) {
-  s.settings = LoadSettings(s.handicapFile(), s.paths.handicapTemplate(), *s.port,
-                            s.reportedSettings);
+  s.settings =
+      LoadSettings(s.handicapFile(), s.paths.handicapTemplate(), *s.port, s.reportedSettings);
   s.AppTitle = kProductName;
   if (s.UpdateMenus) s.UpdateMenus();
 }

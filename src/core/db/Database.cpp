@@ -37,8 +37,8 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& file) {
   if (!std::filesystem::is_regular_file(file, ec))
     throw DbError(3024, "Could not find file '" + file.string() + "'.");
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close_v2(db);
@@ -63,9 +63,8 @@ std::unique_ptr<Database> Database::create(const std::filesystem::path& file) {
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) throw DbError(3204, "Database already exists.");
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc = sqlite3_open_v2(
+      file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close_v2(db);
@@ -128,7 +127,9 @@ void Database::executeNative(std::string_view sql) {
   }
 }
 
-std::int64_t Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t Database::lastInsertRowId() const {
+  return sqlite3_last_insert_rowid(db_);
+}
 
 void Database::compactInto(const std::filesystem::path& destination) {
   Statement st(*this, "VACUUM INTO ?");
@@ -138,7 +139,8 @@ void Database::compactInto(const std::filesystem::path& destination) {
 }
 
 bool Database::hasTable(std::string_view name) {
-  Statement& st = prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE");
+  Statement& st =
+      prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE");
   st.bind({Value(std::string(name))});
   const bool found = st.step();
   st.reset();
@@ -154,12 +156,15 @@ std::vector<std::pair<std::string, std::string>> Database::columns(std::string_v
 }
 
 Statement::Statement(Database& db, std::string_view nativeSql) : db_(db) {
-  const int rc = sqlite3_prepare_v3(db.handle(), nativeSql.data(), static_cast<int>(nativeSql.size()),
-                                    SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+  const int rc =
+      sqlite3_prepare_v3(db.handle(), nativeSql.data(), static_cast<int>(nativeSql.size()),
+                         SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
   if (rc != SQLITE_OK) db.fail(rc);
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+  sqlite3_finalize(stmt_);
+}
 
 Statement& Statement::bind(const std::vector<Value>& params) {
   sqlite3_reset(stmt_);
@@ -190,7 +195,9 @@ bool Statement::step() {
   db_.fail(rc);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::columnCount() const {
+  return sqlite3_column_count(stmt_);
+}
 
 std::string Statement::columnName(int i) const {
   const char* name = sqlite3_column_name(stmt_, i);
@@ -207,12 +214,15 @@ Value Statement::column(int i) const {
       return Value();
     default: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-      return Value(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt_, i))));
+      return Value(
+          std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt_, i))));
     }
   }
 }
 
-void Statement::reset() { sqlite3_reset(stmt_); }
+void Statement::reset() {
+  sqlite3_reset(stmt_);
+}
 
 Transaction::Transaction(Database& db) : db_(&db) {
   static std::atomic<unsigned> counter{0};
@@ -225,7 +235,8 @@ Transaction::~Transaction() {
     try {
       rollback();
     } catch (...) {
-      // A failed rollback in a destructor has nowhere to go; the savepoint ends with the connection.
+      // A failed rollback in a destructor has nowhere to go; the savepoint ends with the
+      // connection.
     }
   }
 }

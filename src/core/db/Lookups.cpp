@@ -33,7 +33,9 @@ void setDetails(Recordset& rs, const DogDetails& d) {
 
 }  // namespace
 
-void removeApostrophes(std::string& text) { std::erase(text, '\''); }
+void removeApostrophes(std::string& text) {
+  std::erase(text, '\'');
+}
 
 std::int64_t GetDogID(TrackDatabase& db, UserPort& port, std::string& name, DogDetails details) {
   removeApostrophes(name);

@@ -28,7 +28,9 @@ class QueryResult {
     return valueText(value(row, column));
   }
   // The first cell of the first row, empty when there is no row: the form aggregates are read in.
-  std::string scalar() const { return rows_.empty() || columns_.empty() ? std::string() : text(0, 0); }
+  std::string scalar() const {
+    return rows_.empty() || columns_.empty() ? std::string() : text(0, 0);
+  }
 
   int columnIndex(std::string_view name) const;
 

@@ -6,12 +6,15 @@ namespace korvane {
 
 namespace {
 
-bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool isWordChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 bool equalsWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -80,7 +83,8 @@ std::string translateQuery(std::string_view s) {
       const std::string_view word = s.substr(start, i - start);
       out += word;
       lastWord.clear();
-      for (char w : word) lastWord += static_cast<char>(std::toupper(static_cast<unsigned char>(w)));
+      for (char w : word)
+        lastWord += static_cast<char>(std::toupper(static_cast<unsigned char>(w)));
       if (lastWord == "DELETE") {
         // "DELETE * FROM t" is "DELETE FROM t".
         size_t j = i;

@@ -34,7 +34,9 @@ std::optional<double> parseNumber(std::string_view s) {
   return d;
 }
 
-[[noreturn]] void conversionError() { throw DbError(kErrConversion, "Data type conversion error."); }
+[[noreturn]] void conversionError() {
+  throw DbError(kErrConversion, "Data type conversion error.");
+}
 
 std::int64_t toWhole(double d, std::int64_t lo, std::int64_t hi) {
   const double r = std::nearbyint(d);  // halves to even, as whole-number fields round
@@ -43,8 +45,8 @@ std::int64_t toWhole(double d, std::int64_t lo, std::int64_t hi) {
 }
 
 size_t utf8Length(std::string_view s) {
-  return static_cast<size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<size_t>(std::count_if(
+      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -61,11 +63,13 @@ Recordset::Recordset(Database& db, std::string table) : db_(db), table_(std::mov
       c.kind = Kind::Single;
     } else {
       const auto open = type.find('(');
-      if (open != std::string::npos) c.maxLength = std::strtoul(type.c_str() + open + 1, nullptr, 10);
+      if (open != std::string::npos)
+        c.maxLength = std::strtoul(type.c_str() + open + 1, nullptr, 10);
     }
     columns_.push_back(std::move(c));
   }
-  if (columns_.empty()) throw DbError(3078, "The database engine cannot find the input table '" + table_ + "'.");
+  if (columns_.empty())
+    throw DbError(3078, "The database engine cannot find the input table '" + table_ + "'.");
   // The auto-numbered key is the table's integer primary key declared AUTOINCREMENT.
   const QueryResult sql =
       db_.query("SELECT sql FROM sqlite_master WHERE type='table' AND name=?", {Value(table_)});
@@ -240,8 +244,7 @@ Value Recordset::convert(const Column& c, Value v) const {
 }
 
 void Recordset::set(std::string_view name, Value value) {
-  if (mode_ == Mode::None)
-    throw DbError(3020, "Update or CancelUpdate without AddNew or Edit.");
+  if (mode_ == Mode::None) throw DbError(3020, "Update or CancelUpdate without AddNew or Edit.");
   const Column& c = column(name);
   if (c.autoNumber) throw DbError(3164, "Field cannot be updated.");
   const size_t index = static_cast<size_t>(&c - columns_.data());
@@ -256,8 +259,7 @@ void Recordset::set(std::string_view name, Value value) {
 }
 
 void Recordset::Update() {
-  if (mode_ == Mode::None)
-    throw DbError(3020, "Update or CancelUpdate without AddNew or Edit.");
+  if (mode_ == Mode::None) throw DbError(3020, "Update or CancelUpdate without AddNew or Edit.");
   std::vector<Value> params;
   std::string sql;
   if (mode_ == Mode::Adding) {
@@ -291,8 +293,10 @@ void Recordset::Update() {
   st.bind(params);
   st.step();
   st.reset();
-  if (mode_ == Mode::Adding) moveTo(db_.lastInsertRowId());
-  else loaded_ = false;
+  if (mode_ == Mode::Adding)
+    moveTo(db_.lastInsertRowId());
+  else
+    loaded_ = false;
   mode_ = Mode::None;
   pending_.clear();
 }

@@ -83,7 +83,7 @@ INSERT INTO Bets (BetID, BetAmount, BetTypeID, Pick1, Pick2, Pick3, Pick4, WonAm
 }  // namespace
 
 const std::vector<std::string>& trackTables() {
-  static const std::vector<std::string> tables = {"Races", "Payouts", "Kennels", "Dogs",
+  static const std::vector<std::string> tables = {"Races",          "Payouts", "Kennels", "Dogs",
                                                   "DogRaceHistory", "BetType", "Bets"};
   return tables;
 }

@@ -9,7 +9,9 @@ namespace korvane {
 // One cell of the database: empty (NULL), whole number, decimal number or text.
 using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
 
-inline bool isNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool isNull(const Value& v) {
+  return std::holds_alternative<std::monostate>(v);
+}
 
 // The cell as the program reads it: NULL is empty, numbers in their shortest exact form.
 std::string valueText(const Value& v);

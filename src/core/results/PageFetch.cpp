@@ -36,8 +36,10 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
 std::string encodeBlanks(const std::string& address) {
   std::string out;
   for (char c : address) {
-    if (c == ' ') out += "%20";
-    else out += c;
+    if (c == ' ')
+      out += "%20";
+    else
+      out += c;
   }
   return out;
 }

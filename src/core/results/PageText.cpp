@@ -79,7 +79,8 @@ char toWindows1252(char32_t c) {
 
 bool declaresUtf8(std::string_view contentType) {
   std::string lower;
-  for (char ch : contentType) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (char ch : contentType)
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
 }
 

@@ -15,7 +15,9 @@ namespace {
 constexpr int kLookBackDays = 365;
 constexpr const char* kReady = "Ready...";
 
-std::string dashedDate(const CalendarDate& d) { return d.mm() + "-" + d.dd() + "-" + d.yyyy(); }
+std::string dashedDate(const CalendarDate& d) {
+  return d.mm() + "-" + d.dd() + "-" + d.yyyy();
+}
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
   size_t pos = 0;
@@ -101,7 +103,8 @@ void ResultsDownloader::fill() {
 }
 
 bool ResultsDownloader::duplicateDate(const CalendarDate& d) {
-  const bool calendarForm = s_.TrackIndex == 1 || (s_.TrackIndex == 2 && !(d < kPhoenixChartSwitch));
+  const bool calendarForm =
+      s_.TrackIndex == 1 || (s_.TrackIndex == 2 && !(d < kPhoenixChartSwitch));
   if (!RacesExistForDate(calendarForm ? d.text() : dashedDate(d))) return false;
   if (s_.TrackIndex == 1 || s_.TrackIndex == 2)
     s_.port->message("Races from " + d.text() + " are already in the database!", Icon::Information);
@@ -151,8 +154,7 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
         continue;
       case PageKind::Empty:
         noConnection = true;
-        if (!filling && track != 3)
-          s_.port->message("Check your internet connection.", Icon::None);
+        if (!filling && track != 3) s_.port->message("Check your internet connection.", Icon::None);
         continue;
       case PageKind::Page:
         break;
@@ -218,7 +220,8 @@ void ResultsDownloader::SplitChartPage(const std::string& page, ChartContext& co
   size_t start = 0;
   while (true) {
     const size_t tilde = text.find('~', start);
-    blocks.push_back(text.substr(start, tilde == std::string::npos ? std::string::npos : tilde - start));
+    blocks.push_back(
+        text.substr(start, tilde == std::string::npos ? std::string::npos : tilde - start));
     if (tilde == std::string::npos) break;
     start = tilde + 1;
   }

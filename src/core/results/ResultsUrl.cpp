@@ -17,7 +17,9 @@ const char* cardName(ChartCard card) {
 
 namespace {
 
-std::string dashedDate(const CalendarDate& d) { return d.mm() + "-" + d.dd() + "-" + d.yyyy(); }
+std::string dashedDate(const CalendarDate& d) {
+  return d.mm() + "-" + d.dd() + "-" + d.yyyy();
+}
 
 // "aRES.htm" / "ARes.htm" and the like: the ending of Derby Lane and old Phoenix pages.
 std::string resEnding(ChartCard card, bool filling) {

@@ -119,9 +119,14 @@ TEST_F(DatabaseLifecycleTest, FailureAtAnyStepLeavesAUsableDatabase) {
     };
     auto realRename = steps.rename;
     if (failing == Compact) steps.compact = [&](auto& from, auto&) { fail(from); };
-    if (failing == DeleteBackup) steps.remove = [&](auto& p) -> bool { fail(p); return false; };
+    if (failing == DeleteBackup)
+      steps.remove = [&](auto& p) -> bool {
+        fail(p);
+        return false;
+      };
     if (failing == RenameToBackup || failing == RenameCompacted) {
-      const auto target = failing == RenameToBackup ? paths_.trackBackup(2) : paths_.trackDatabase(2);
+      const auto target =
+          failing == RenameToBackup ? paths_.trackBackup(2) : paths_.trackDatabase(2);
       steps.rename = [&, target](auto& from, auto& to) {
         if (to == target) fail(from);
         realRename(from, to);

@@ -47,34 +47,38 @@ TEST_F(DatabaseTest, QueryDialectBehavesAsTheProgramExpects) {
   addRun(r1, 4, 1, 4, "3.00");
 
   // Avg over the text odds, leaving out the missing ones.
-  EXPECT_EQ(sql().query("SELECT Avg(OddsOff) FROM DogRaceHistory WHERE OddsOff NOT LIKE '*-*'")
-                .scalar(),
-            "3.53333333333333");
+  EXPECT_EQ(
+      sql().query("SELECT Avg(OddsOff) FROM DogRaceHistory WHERE OddsOff NOT LIKE '*-*'").scalar(),
+      "3.53333333333333");
   // "/" divides as decimals.
-  EXPECT_EQ(sql().query("SELECT Sum(FinishPosition)/3 FROM DogRaceHistory WHERE FinishPosition "
-                        "= 2 AND PostPosition = 2")
+  EXPECT_EQ(sql()
+                .query("SELECT Sum(FinishPosition)/3 FROM DogRaceHistory WHERE FinishPosition "
+                       "= 2 AND PostPosition = 2")
                 .scalar(),
             "0.666666666666667");
   // LIKE and = ignore case; IN lists; bracketed names.
-  EXPECT_EQ(sql().query("SELECT Count(*) FROM DogRaceHistory WHERE Comments LIKE '*bumped*'")
-                .scalar(),
-            "1");
+  EXPECT_EQ(
+      sql().query("SELECT Count(*) FROM DogRaceHistory WHERE Comments LIKE '*bumped*'").scalar(),
+      "1");
   EXPECT_EQ(sql().query("SELECT Count(*) FROM Races WHERE TimeofDay = 'EVENING'").scalar(), "1");
-  EXPECT_EQ(sql().query("SELECT [DogID] FROM DogRaceHistory WHERE DogID In (4, 2) ORDER BY DogID "
-                        "DESC")
+  EXPECT_EQ(sql()
+                .query("SELECT [DogID] FROM DogRaceHistory WHERE DogID In (4, 2) ORDER BY DogID "
+                       "DESC")
                 .text(1, 0),
             "2");
   // An aggregate over no rows is an empty cell; a count is 0.
-  EXPECT_EQ(sql().query("SELECT Avg(FinishTime) FROM DogRaceHistory WHERE RaceID < 0").scalar(), "");
+  EXPECT_EQ(sql().query("SELECT Avg(FinishTime) FROM DogRaceHistory WHERE RaceID < 0").scalar(),
+            "");
   EXPECT_EQ(sql().query("SELECT Sum(FinishPosition) FROM DogRaceHistory WHERE RaceID < 0").scalar(),
             "");
-  EXPECT_EQ(sql().query("SELECT Count(FinishPosition) FROM DogRaceHistory WHERE RaceID < 0")
-                .scalar(),
-            "0");
+  EXPECT_EQ(
+      sql().query("SELECT Count(FinishPosition) FROM DogRaceHistory WHERE RaceID < 0").scalar(),
+      "0");
   // Decimal values read back as written.
   EXPECT_EQ(sql().query("SELECT FinishTime FROM DogRaceHistory").scalar(), "30.51");
   // Values from outside are bound, never spliced.
-  EXPECT_EQ(sql().query("SELECT Count(*) FROM Races WHERE Date = ?", {Value("3/05/2008' OR '1'='1")})
+  EXPECT_EQ(sql()
+                .query("SELECT Count(*) FROM Races WHERE Date = ?", {Value("3/05/2008' OR '1'='1")})
                 .scalar(),
             "0");
   sql().execute("DELETE * FROM DogRaceHistory");
@@ -144,10 +148,11 @@ TEST_F(DatabaseTest, FailuresCarryTheirNumbers) {
   expectNumber(kErrConversion, [&] { runs.set("FinishTime", "3O.51"); });
   expectNumber(kErrConversion, [&] { runs.set("PostPosition", "40000"); });
   expectNumber(kErrFieldTooSmall, [&] { runs.set("OddsOff", "12345678901"); });
-  runs.set("PostPosition", " 3 ");  // text is converted
+  runs.set("PostPosition", " 3 ");   // text is converted
   runs.set("Weight", "70\xc2\xbd");  // 70½ is four characters
   runs.Update();
-  EXPECT_EQ(sql().query("SELECT PostPosition, Weight FROM DogRaceHistory").text(0, 1), "70\xc2\xbd");
+  EXPECT_EQ(sql().query("SELECT PostPosition, Weight FROM DogRaceHistory").text(0, 1),
+            "70\xc2\xbd");
 
   expectNumber(3022, [&] { sql().execute("INSERT INTO BetType VALUES (0, 'Win')"); });
   expectNumber(SQLITE_ERROR, [&] { sql().query("SELECT Nothing FROM Nowhere"); });

@@ -44,8 +44,7 @@ TEST_F(LookupsTest, DogFailureShowsBothBoxes) {
   EXPECT_EQ(GetDogID(*db_, port_, name, details), 0);
   ASSERT_EQ(port_.messages.size(), 2u);
   EXPECT_TRUE(port_.messages[0].text.ends_with("\nGetDogID function."));
-  EXPECT_EQ(port_.messages[1].text,
-            "Color is W\r\nSex is \r\nBirthdate is \r\nSire is . Dame is ");
+  EXPECT_EQ(port_.messages[1].text, "Color is W\r\nSex is \r\nBirthdate is \r\nSire is . Dame is ");
 }
 
 TEST_F(LookupsTest, KennelIsFoundOrAdded) {

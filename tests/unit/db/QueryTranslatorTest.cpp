@@ -18,21 +18,20 @@ TEST_P(QueryTranslatorTest, Translates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialect, QueryTranslatorTest,
-    ::testing::Values(
-        Case{"DELETE * FROM Races", "DELETE FROM Races"},
-        Case{"DELETE * From Bets", "DELETE From Bets"},
-        Case{"SELECT * FROM Dogs", "SELECT * FROM Dogs"},
-        Case{"SELECT Avg([FirstTurnPosition]) FROM DogRaceHistory",
-             "SELECT Avg(\"FirstTurnPosition\") FROM DogRaceHistory"},
-        Case{"SELECT Sum(FinishPosition)/2 FROM DogRaceHistory",
-             "SELECT Sum(FinishPosition)*1.0/2 FROM DogRaceHistory"},
-        Case{"WHERE OddsOff NOT LIKE '*-*'", "WHERE OddsOff NOT LIKE '%-%'"},
-        Case{"WHERE Comments LIKE '*Bump*' AND Name = 'A*B'",
-             "WHERE Comments LIKE '%Bump%' AND Name = 'A*B'"},
-        Case{"WHERE Name = \"O'Neil\"", "WHERE Name = 'O''Neil'"},
-        Case{"WHERE Name = 'it''s' AND x = ?", "WHERE Name = 'it''s' AND x = ?"},
-        Case{"WHERE Comments LIKE 'a?c'", "WHERE Comments LIKE 'a_c'"},
-        Case{"WHERE a/b > 1 AND c = '1/2'", "WHERE a*1.0/b > 1 AND c = '1/2'"}));
+    ::testing::Values(Case{"DELETE * FROM Races", "DELETE FROM Races"},
+                      Case{"DELETE * From Bets", "DELETE From Bets"},
+                      Case{"SELECT * FROM Dogs", "SELECT * FROM Dogs"},
+                      Case{"SELECT Avg([FirstTurnPosition]) FROM DogRaceHistory",
+                           "SELECT Avg(\"FirstTurnPosition\") FROM DogRaceHistory"},
+                      Case{"SELECT Sum(FinishPosition)/2 FROM DogRaceHistory",
+                           "SELECT Sum(FinishPosition)*1.0/2 FROM DogRaceHistory"},
+                      Case{"WHERE OddsOff NOT LIKE '*-*'", "WHERE OddsOff NOT LIKE '%-%'"},
+                      Case{"WHERE Comments LIKE '*Bump*' AND Name = 'A*B'",
+                           "WHERE Comments LIKE '%Bump%' AND Name = 'A*B'"},
+                      Case{"WHERE Name = \"O'Neil\"", "WHERE Name = 'O''Neil'"},
+                      Case{"WHERE Name = 'it''s' AND x = ?", "WHERE Name = 'it''s' AND x = ?"},
+                      Case{"WHERE Comments LIKE 'a?c'", "WHERE Comments LIKE 'a_c'"},
+                      Case{"WHERE a/b > 1 AND c = '1/2'", "WHERE a*1.0/b > 1 AND c = '1/2'"}));
 
 }  // namespace
 }  // namespace korvane
