@@ -10,8 +10,8 @@
 #include <memory>
 #include <random>
 
+#include "SilentPort.h"
 #include "core/app/Session.h"
-#include "core/app/UserPort.h"
 #include "core/db/Database.h"
 #include "core/db/Schema.h"
 #include "core/db/TrackDatabase.h"
@@ -22,21 +22,7 @@ namespace {
 
 using namespace korvane;
 
-class SilentPort : public UserPort {
- public:
-  void message(std::string_view, Icon, std::string_view) override {}
-  Answer ask(std::string_view, Buttons b, Icon, std::string_view) override {
-    return b == Buttons::YesNo ? Answer::Yes : Answer::OK;
-  }
-  std::optional<std::string> input(std::string_view, std::string_view,
-                                   std::string_view d) override {
-    return std::string(d);
-  }
-  void status(std::string_view) override {}
-  void progress(int, int) override {}
-  void pumpEvents() override {}
-  void wait(int) override {}
-};
+using bench::SilentPort;
 
 constexpr int kRacesPerCard = 15;
 constexpr int kActiveDogs = 600;

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <map>
 
+#include "SilentPort.h"
 #include "TrackSim.h"
 #include "core/app/DatabaseLifecycle.h"
 #include "core/app/Session.h"
 #include "core/app/TrackFiles.h"
-#include "core/app/UserPort.h"
 #include "core/db/Schema.h"
 #include "core/results/ResultsDownloader.h"
 
@@ -18,21 +18,7 @@ namespace {
 
 using namespace korvane;
 
-class SilentPort : public UserPort {
- public:
-  void message(std::string_view, Icon, std::string_view) override {}
-  Answer ask(std::string_view, Buttons b, Icon, std::string_view) override {
-    return b == Buttons::YesNo ? Answer::Yes : Answer::OK;
-  }
-  std::optional<std::string> input(std::string_view, std::string_view,
-                                   std::string_view d) override {
-    return std::string(d);
-  }
-  void status(std::string_view) override {}
-  void progress(int, int) override {}
-  void pumpEvents() override {}
-  void wait(int) override {}
-};
+using bench::SilentPort;
 
 const CalendarDate kToday{2008, 6, 1};
 
