@@ -65,6 +65,8 @@ class frmEntries : public QMainWindow {
   // The results window, loaded on first use and kept: the start-up catch-up works through it
   // without showing it.
   frmResults& results();
+  // Whether a download, catch-up, fill or tip sheet is running on the database.
+  bool workRunning() const;
 
   // Hooks, replaceable by the program's later windows and by tests.
   std::function<void(frmStartUp&)> showTrackSelection;  // shows the selection modally
@@ -145,7 +147,6 @@ class frmEntries : public QMainWindow {
   // cannot go on (the person has been told why).
   bool createTrackDatabase();
   void catchUp();
-  bool workRunning() const;
   void queueExit();
   void resultsWorkEnded();
   void Form_Activate();

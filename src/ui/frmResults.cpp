@@ -143,7 +143,8 @@ void frmResults::closeEvent(QCloseEvent* event) {
 void frmResults::reject() {}
 
 void frmResults::cmdDownload_Click() {
-  if (working_) return;
+  // One job at a time on the database, whichever window started it.
+  if (mainWindow_.workRunning()) return;
   runWork(sbStatus->panel(1), ProgressBar1, "Error in Download", [this] {
     downloader_.Calendar1 = toCalendarDate(Calendar1->selectedDate());
     downloader_.Download();
@@ -158,7 +159,7 @@ void frmResults::AutoUpdateDatabase(QLabel* statusPanel, QProgressBar* progressB
 }
 
 void frmResults::mnuRefreshDB_Click() {
-  if (working_) return;
+  if (mainWindow_.workRunning()) return;
   auto outcome = ResultsDownloader::RefreshOutcome::Cancelled;
   const bool ran = runWork(sbStatus->panel(1), ProgressBar1, "Error in RefreshDB",
                            [&] { outcome = downloader_.RefreshDB(); });

@@ -28,6 +28,7 @@
 #include "ui/RaceCardView.h"
 #include "ui/TipSheetPrinter.h"
 #include "ui/Windows.h"
+#include "ui/frmResults.h"
 
 namespace korvane::testing {
 namespace {
@@ -301,7 +302,9 @@ TEST_F(CardTest, ExitAndASecondDownloadAskedDuringADownloadWaitForIt) {
   site.duringFetch = [&](const std::string&) {
     if (std::exchange(once, true)) return;
     buttonEnabledDuringDownload = window->fraDownload->cmdDownload->isEnabled();
-    window->cmdDownload_Click();  // as a double click on the calendar would
+    window->cmdDownload_Click();             // as a double click on the calendar would
+    window->results().cmdDownload->click();  // nor may the results window start one
+    window->results().mnuRefreshDB->trigger();
     window->close();
     QTest::qWait(1);
     QCoreApplication::processEvents();
