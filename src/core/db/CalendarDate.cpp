@@ -127,4 +127,8 @@ std::string CalendarDate::yy() const {
   return twoDigits(((year % 100) + 100) % 100);
 }
 
+std::string CalendarDate::mmddyyyy() const {
+  return mm() + "-" + dd() + "-" + yyyy();
+}
+
 }  // namespace korvane

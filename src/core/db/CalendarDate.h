@@ -37,10 +37,11 @@ struct CalendarDate {
   std::string weekdayName() const;
 
   // Pieces of the track sites' addresses.
-  std::string mm() const;    // "03"
-  std::string dd() const;    // "05"
-  std::string yyyy() const;  // "2008"
-  std::string yy() const;    // "08"
+  std::string mm() const;        // "03"
+  std::string dd() const;        // "05"
+  std::string yyyy() const;      // "2008"
+  std::string yy() const;        // "08"
+  std::string mmddyyyy() const;  // "03-05-2008"
 
   friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
   friend auto operator<=>(const CalendarDate&, const CalendarDate&) = default;

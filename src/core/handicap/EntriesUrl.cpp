@@ -49,7 +49,7 @@ EntriesLayout entriesLayout(int track, const CalendarDate& calendarDate) {
 
 std::string EntriesPath(int track, const CalendarDate& date, CardTime time) {
   const bool afternoon = time == CardTime::Afternoon;
-  const std::string dashed = date.mm() + "-" + date.dd() + "-" + date.yyyy();
+  const std::string dashed = date.mmddyyyy();
   const std::string mmm = MonthAbbrev(std::to_string(date.month));
   const std::string program = afternoon ? "Afternoon-Program" : "Evening-Program";
   switch (track) {

@@ -15,10 +15,6 @@ namespace {
 constexpr int kLookBackDays = 365;
 constexpr const char* kReady = "Ready...";
 
-std::string dashedDate(const CalendarDate& d) {
-  return d.mm() + "-" + d.dd() + "-" + d.yyyy();
-}
-
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
   size_t pos = 0;
   while ((pos = text.find(from, pos)) != std::string::npos) {
@@ -87,7 +83,7 @@ void ResultsDownloader::fill() {
   const CalendarDate today = s_.today;
   CalendarDate d = today.addDays(-fillDays);
   while (d < today) {
-    if (s_.TrackIndex == 3 && RacesExistForDate(dashedDate(d))) {
+    if (s_.TrackIndex == 3 && RacesExistForDate(d.mmddyyyy())) {
       s_.port->message("Races from " + d.text() + " are already in database", Icon::Information);
       finish();
       return;
@@ -103,9 +99,7 @@ void ResultsDownloader::fill() {
 }
 
 bool ResultsDownloader::duplicateDate(const CalendarDate& d) {
-  const bool calendarForm =
-      s_.TrackIndex == 1 || (s_.TrackIndex == 2 && !(d < kPhoenixChartSwitch));
-  if (!RacesExistForDate(calendarForm ? d.text() : dashedDate(d))) return false;
+  if (!RacesExistForDate(storedDateText(s_.TrackIndex, d))) return false;
   if (s_.TrackIndex == 1 || s_.TrackIndex == 2)
     s_.port->message("Races from " + d.text() + " are already in the database!", Icon::Information);
   else

@@ -17,10 +17,6 @@ const char* cardName(ChartCard card) {
 
 namespace {
 
-std::string dashedDate(const CalendarDate& d) {
-  return d.mm() + "-" + d.dd() + "-" + d.yyyy();
-}
-
 // "aRES.htm" / "ARes.htm" and the like: the ending of Derby Lane and old Phoenix pages.
 std::string resEnding(ChartCard card, bool filling) {
   switch (card) {
@@ -42,11 +38,11 @@ std::string namedDay(const CalendarDate& d) {
 std::string ResultsPath(int track, const CalendarDate& d, ChartCard card, bool filling) {
   switch (track) {
     case 0:
-      return "/EntriesResult/SP" + dashedDate(d) + resEnding(card, filling);
+      return "/EntriesResult/SP" + d.mmddyyyy() + resEnding(card, filling);
     case 1:
       return "/trackdata/Palm Beach-" + namedDay(d) + cardName(card) + "-Charts.html";
     case 2:
-      if (d < kPhoenixPathSwitch) return "/text/PH" + dashedDate(d) + resEnding(card, filling);
+      if (d < kPhoenixPathSwitch) return "/text/PH" + d.mmddyyyy() + resEnding(card, filling);
       return "/text/PHOENIX-" + namedDay(d) + cardName(card) + "-Charts.htm";
     default: {
       static const char* kPrefix[] = {"/ggmr", "/gger", "/ggsr"};
