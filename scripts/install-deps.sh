@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ ninja-build pkg-config
+  cmake g++ ninja-build pkg-config ccache
   libsqlite3-dev libcurl4-openssl-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6svg6 fonts-dejavu-core
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
