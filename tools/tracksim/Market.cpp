@@ -119,6 +119,7 @@ void Market::settle(const Conditions& c, const std::vector<Runner*>& starters,
     const auto tenths = static_cast<std::int32_t>(std::floor(perDollar * 10.0 + 1e-9));
     starters[i]->oddsTenths = std::max(1, tenths - 10);
     starters[i]->favourite = false;
+    starters[i]->winMoney = static_cast<float>(c.winPool * q[i]);
     if (starters[i]->oddsTenths < starters[favourite]->oddsTenths ||
         (starters[i]->oddsTenths == starters[favourite]->oddsTenths &&
          starters[i]->post < starters[favourite]->post)) {

@@ -21,6 +21,12 @@ struct Payoffs {
   // Pool totals behind the prices, in dollars.
   double winPool = 0, placePool = 0, showPool = 0;
   double quinielaPool = 0, perfectaPool = 0, trifectaPool = 0, superfectaPool = 0;
+  // Money on what paid, in dollars: the winner in the win pool, the first two (three) dogs in
+  // the place (show) pool, the winning combination in each exotic pool.
+  double winOn = 0;
+  double placeOn[2] = {0, 0};
+  double showOn[3] = {0, 0, 0};
+  double quinielaOn = 0, perfectaOn = 0, trifectaOn = 0, superfectaOn = 0;
 
   // The superfecta price brought to a $2 ticket, as the program stores it.
   std::int64_t superfectaPerTwoDollars() const { return superfecta * 200 / superfectaTicketCents; }

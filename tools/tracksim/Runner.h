@@ -17,6 +17,7 @@ struct Runner {
   std::int32_t timeCs = 0;       // finish time in hundredths of a second
   std::int32_t oddsTenths = -1;  // final odds to one, in tenths; -1 without betting
   bool favourite = false;
+  float winMoney = 0;             // dollars bet on it in the win pool
   std::uint8_t morningLine = 0;   // index of the program's morning line odds
   std::uint8_t weightHalves = 0;  // racing weight in half pounds
   std::uint16_t comment = 0;      // trip comment code (TripComments)

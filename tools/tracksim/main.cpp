@@ -9,11 +9,13 @@
 #include <optional>
 #include <string>
 
+#include "MarketReport.h"
 #include "SiteServer.h"
 #include "SiteWriter.h"
 #include "TrackSim.h"
 
 using korvane::tracksim::Date;
+using korvane::tracksim::MarketReport;
 using korvane::tracksim::SiteServer;
 using korvane::tracksim::SiteWriter;
 using korvane::tracksim::TrackSim;
@@ -63,27 +65,43 @@ int main(int argc, char** argv) {
   std::string from;
   std::string to;
   bool truth = false;
+  bool marketReport = false;
   app.add_option("--port", port, "TCP port to serve on")->capture_default_str();
   app.add_option("--bind", bind, "address to listen on")->capture_default_str();
   app.add_option("--seed", seed, "seed of the simulated racing")->capture_default_str();
   app.add_option("--today", today, "the tracks' today, M/D/YYYY (default: the system date)");
   auto* write = app.add_option("--write", folder, "write the pages under DIR instead of serving");
+  auto* report = app.add_flag("--market-report", marketReport,
+                              "print what the crowd and the tote did over the dates instead of "
+                              "serving");
   auto* trackOption = app.add_option("--track", track,
-                                     "track to write: 0 Derby Lane, 1 Palm Beach, 2 Phoenix, "
-                                     "3 Gulf Park")
+                                     "track to write or report: 0 Derby Lane, 1 Palm Beach, "
+                                     "2 Phoenix, 3 Gulf Park")
                           ->check(CLI::Range(0, 3));
-  auto* fromOption = app.add_option("--from", from, "first date to write, M/D/YYYY");
-  auto* toOption = app.add_option("--to", to, "last date to write, M/D/YYYY");
+  auto* fromOption = app.add_option("--from", from, "first date to write or report, M/D/YYYY");
+  auto* toOption = app.add_option("--to", to, "last date to write or report, M/D/YYYY");
   auto* truthFlag = app.add_flag("--truth", truth, "also write the model's record as JSON");
-  trackOption->needs(write);
-  fromOption->needs(write);
-  toOption->needs(write);
   truthFlag->needs(write);
   write->needs(trackOption, fromOption, toOption);
+  write->excludes(report);
+  report->needs(trackOption, fromOption, toOption);
   CLI11_PARSE(app, argc, argv);
+  if (!marketReport && folder.empty() && (track >= 0 || !from.empty() || !to.empty())) {
+    std::fprintf(stderr,
+                 "korvane-tracksim: --track, --from and --to go with --write or "
+                 "--market-report\n");
+    return 2;
+  }
 
   try {
     const TrackSim sim(seed);
+    if (marketReport) {
+      const Date first = parseDateOption(from, "--from");
+      const Date last = parseDateOption(to, "--to");
+      const auto figures = MarketReport::measure(sim, track, first, last);
+      std::fputs(MarketReport::render(sim, track, first, last, figures).c_str(), stdout);
+      return 0;
+    }
     if (!folder.empty()) {
       const Date first = parseDateOption(from, "--from");
       const Date last = parseDateOption(to, "--to");
