@@ -43,17 +43,20 @@ struct Flat {
   int bets = 0;
   int wins = 0;
 
+  double largest = 0;  // the largest payoff collected: one can make an exotic's return
   void add(bool won, double price) {
     staked += 2;
     ++bets;
     if (won) {
       ++wins;
+      largest = std::max(largest, price);
       returned += price;
     }
   }
   void print() const {
-    std::printf("  %-24s %6d bets  %5.1f%% won  return %+6.1f%%\n", name, bets,
-                bets ? 100.0 * wins / bets : 0.0, staked ? 100.0 * (returned / staked - 1) : 0.0);
+    std::printf("  %-24s %6d bets  %5.1f%% won  return %+6.1f%%  largest payoff %9.2f\n", name,
+                bets, bets ? 100.0 * wins / bets : 0.0,
+                staked ? 100.0 * (returned / staked - 1) : 0.0, largest);
   }
 };
 
@@ -187,6 +190,7 @@ int main(int argc, char** argv) {
   Database& db = *s.db->dbTrack;
 
   Tickets card, crowd;
+  Flat topNotFavourite{"win, not the favourite"};
   int races = 0, topIsFavourite = 0;
   for (int d = days; d >= 1; --d) {
     const CalendarDate date = today->addDays(-d);
@@ -213,6 +217,8 @@ int main(int argc, char** argv) {
         ++races;
         if (!favourites.empty() && !picks.empty() && picks[0] == favourites[0]) ++topIsFavourite;
         card.add(picks, *finish);
+        if (!favourites.empty() && !picks.empty() && picks[0] != favourites[0])
+          topNotFavourite.add(picks[0] == finish->posts[0], finish->win);
         crowd.add(favourites, *finish);
       }
     }
@@ -225,6 +231,7 @@ int main(int argc, char** argv) {
               races ? 100.0 * topIsFavourite / races : 0.0);
   std::printf("The card's picks, flat $2 in card order:\n");
   card.print();
+  topNotFavourite.print();
   std::printf("The crowd's picks (shortest odds first), flat $2 in that order:\n");
   crowd.print();
 

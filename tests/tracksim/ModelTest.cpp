@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "MarketReport.h"
 #include "NameGenerator.h"
 #include "SharedSim.h"
 #include "TripComments.h"
@@ -180,15 +181,127 @@ TEST_P(Racing, CardsLookLikeATrack) {
   EXPECT_TRUE(grades.contains("TC"));
   EXPECT_TRUE(grades.contains("Scl"));
   EXPECT_EQ(grades.contains("AA"), t.hasAA);
+  // Favourites win about a third of the races, as at real tracks with eight dogs.
   const double favouriteShare = static_cast<double>(favouriteWins) / betting;
-  EXPECT_GT(favouriteShare, 0.25);
-  EXPECT_LT(favouriteShare, 0.5);
+  EXPECT_GT(favouriteShare, 0.29);
+  EXPECT_LT(favouriteShare, 0.39);
   const double averageWin = winTotal / 100.0 / betting;
   EXPECT_GT(averageWin, 6.0);
   EXPECT_LT(averageWin, 16.0);
   const double troubleShare = static_cast<double>(troubles) / starts;
   EXPECT_GT(troubleShare, 0.08);
   EXPECT_LT(troubleShare, 0.4);
+}
+
+// Every pool pays out its takeout-free total to the money on what paid, less the breakage (under
+// a dime a dollar), unless the tote had to pay its minimum price.
+TEST_P(Racing, PoolsPayTheirNetToTheWinningMoney) {
+  const Span span = GetParam();
+  const TrackProfile& t = trackProfile(span.track);
+  struct Paid {
+    const char* pool;
+    double total;
+    double takeout;
+    std::vector<std::pair<double, double>> onAndPerDollar;  // money on a paying ticket, price
+    std::int64_t minimum;                                   // the minimum price, per ticket
+    std::vector<std::int64_t> prices;
+  };
+  int races = 0;
+  for (const Race* race : racesOf(span)) {
+    if (!race->betting()) continue;
+    ++races;
+    const Payoffs& p = race->payoffs;
+    SCOPED_TRACE(race->date.mdy() + " " + cardName(race->card) + " race " +
+                 std::to_string(race->number));
+    const int ticket = p.superfectaTicketCents;
+    const Paid pools[] = {
+        {"win", p.winPool, t.takeoutWps, {{p.winOn, p.win / 200.0}}, 220, {p.win}},
+        {"place",
+         p.placePool,
+         t.takeoutWps,
+         {{p.placeOn[0], p.place1 / 200.0}, {p.placeOn[1], p.place2 / 200.0}},
+         210,
+         {p.place1, p.place2}},
+        {"show",
+         p.showPool,
+         t.takeoutWps,
+         {{p.showOn[0], p.show1 / 200.0},
+          {p.showOn[1], p.show2 / 200.0},
+          {p.showOn[2], p.show3 / 200.0}},
+         210,
+         {p.show1, p.show2, p.show3}},
+        {"quiniela",
+         p.quinielaPool,
+         t.takeoutExotic,
+         {{p.quinielaOn, p.quiniela / 200.0}},
+         210,
+         {p.quiniela}},
+        {"perfecta",
+         p.perfectaPool,
+         t.takeoutExotic,
+         {{p.perfectaOn, p.perfecta / 200.0}},
+         210,
+         {p.perfecta}},
+        {"trifecta",
+         p.trifectaPool,
+         t.takeoutExotic,
+         {{p.trifectaOn, p.trifecta / 200.0}},
+         210,
+         {p.trifecta}},
+        {"superfecta",
+         p.superfectaPool,
+         t.takeoutExotic,
+         {{p.superfectaOn, static_cast<double>(p.superfecta) / ticket}},
+         ticket * 105 / 100,
+         {p.superfecta}},
+    };
+    for (const Paid& pool : pools) {
+      double on = 0, paid = 0;
+      for (const auto& [money, perDollar] : pool.onAndPerDollar) {
+        EXPECT_GT(money, 0) << pool.pool;
+        on += money;
+        paid += money * perDollar;
+      }
+      const double net = pool.total * (1.0 - pool.takeout);
+      const bool minimum =
+          std::find(pool.prices.begin(), pool.prices.end(), pool.minimum) != pool.prices.end();
+      if (!minimum) {
+        EXPECT_LE(paid, net + 1e-6 * net) << pool.pool;
+      }
+      EXPECT_LT(net - paid, 0.10 * on + 1e-6 * net) << pool.pool;
+    }
+  }
+  EXPECT_GT(races, 1000);
+}
+
+// The crowd knows its business: the favourite loses about the takeout or less, and the long
+// shots are overbet, so equal stakes on every dog lose more. The report reads the same record.
+TEST_P(Racing, TheCrowdBetsAsAtARealTrack) {
+  const Span span = GetParam();
+  const MarketReport::Figures f =
+      MarketReport::measure(sharedSim(), span.track, span.from, span.to);
+  int races = 0, favouriteWins = 0;
+  double favouriteReturn = 0, everyDogStake = 0, everyDogReturn = 0;
+  for (const Race* race : racesOf(span)) {
+    if (!race->betting()) continue;
+    ++races;
+    const Runner* winner = race->finisher(1);
+    favouriteWins += winner->favourite ? 1 : 0;
+    if (winner->favourite) favouriteReturn += dollars(race->payoffs.win);
+    everyDogStake += 2.0 * race->starters();
+    everyDogReturn += dollars(race->payoffs.win);
+  }
+  EXPECT_EQ(f.races, races);
+  EXPECT_EQ(f.favouriteWins, favouriteWins);
+  const double favouriteYield = favouriteReturn / (2.0 * races) - 1.0;
+  const double everyDogYield = everyDogReturn / everyDogStake - 1.0;
+  EXPECT_NEAR(f.crowd[MarketReport::Win].yield(), favouriteYield, 1e-9);
+  EXPECT_NEAR(f.every[MarketReport::Win].yield(), everyDogYield, 1e-9);
+  EXPECT_GT(favouriteYield, -0.22);
+  EXPECT_LT(favouriteYield, -0.06);
+  EXPECT_LT(everyDogYield, favouriteYield);
+  // Its win pool foretells the winner far better than a blind guess.
+  EXPECT_LT(f.logLoss, 0.9 * f.uniformLogLoss);
 }
 
 // A winner runs next in the grade above; three poor runs in a row send a dog down.

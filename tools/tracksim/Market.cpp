@@ -8,54 +8,39 @@ namespace korvane::tracksim {
 
 namespace {
 
-// Chance of an exact order of finishers (Harville's model).
-double orderChance(const std::vector<double>& q, std::initializer_list<int> order) {
-  double p = 1.0;
-  double used = 0.0;
-  for (int i : order) {
-    const double rest = 1.0 - used;
-    if (rest <= 1e-12) return 0.0;
-    p *= q[i] / rest;
-    used += q[i];
-  }
-  return p;
-}
-
-std::vector<double> inTopTwo(const std::vector<double>& q) {
-  const int n = static_cast<int>(q.size());
-  std::vector<double> p(n, 0.0);
-  for (int i = 0; i < n; ++i) {
-    p[i] = q[i];
-    for (int j = 0; j < n; ++j) {
-      if (j != i) p[i] += orderChance(q, {j, i});
-    }
-  }
-  return p;
-}
-
-std::vector<double> inTopThree(const std::vector<double>& q) {
-  const int n = static_cast<int>(q.size());
-  std::vector<double> p = inTopTwo(q);
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      for (int k = 0; k < n; ++k) {
-        if (j != i && k != i && k != j) p[i] += orderChance(q, {j, k, i});
-      }
-    }
-  }
-  return p;
-}
+// How much a race upsets expectations, as a good handicapper knows it: the spread of chances()
+// for expected times in seconds.
+constexpr double kUpsets = 0.18;
+// The win pool's money follows the crowd's chances raised to this power: favourites underbet,
+// long shots overbet.
+constexpr double kWinLean = 0.87;
+// How far each dog's money strays from the crowd's view of it (log scale).
+constexpr double kMoneyStray = 0.10;
+// The other pools lean less toward long shots ...
+constexpr double kOrderLean = 0.9;
+// ... and this share of each exotic pool is spread over every combination, by the players who
+// wheel a dog with all the others.
+constexpr double kWheelShare = 0.05;
 
 // Money shares of a pool with a floor per dog: even hopeless dogs draw a few tickets.
-std::vector<double> shares(const std::vector<double>& chance, double per, double floor) {
-  std::vector<double> s(chance.size());
+std::vector<double> shares(const std::vector<double>& chance, double floor) {
   double total = 0;
-  for (std::size_t i = 0; i < chance.size(); ++i) {
-    s[i] = std::max(chance[i] / per, floor);
-    total += s[i];
-  }
-  for (double& v : s) v /= total;
+  for (double c : chance) total += c;
+  std::vector<double> s(chance.size());
+  double floored = 0;
+  for (std::size_t i = 0; i < chance.size(); ++i)
+    floored += s[i] = std::max(chance[i] / total, floor);
+  for (double& v : s) v /= floored;
   return s;
+}
+
+// Chances raised to a power below one and normalised: a lean toward long shots.
+std::vector<double> leaning(const std::vector<double>& p, double power) {
+  std::vector<double> q(p.size());
+  double total = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) total += q[i] = std::pow(p[i], power);
+  for (double& v : q) v /= total;
+  return q;
 }
 
 constexpr std::array kMorningLine = {"4-5", "1-1", "6-5",  "7-5",  "3-2",  "8-5", "9-5",
@@ -66,19 +51,53 @@ constexpr std::array kMorningLineOdds = {0.8, 1.0, 1.2, 1.4, 1.5, 1.6, 1.8,  2.0
 
 }  // namespace
 
-std::vector<double> Market::beliefs(const std::vector<double>& times, double spread) {
-  const int n = static_cast<int>(times.size());
-  std::vector<double> q(n);
-  if (n == 0) return q;
+double FinishOrders::chance(std::initializer_list<int> order) const {
+  double p = 1.0;
+  double used = 0.0;
+  for (int i : order) {
+    const double rest = 1.0 - used;
+    if (rest <= 1e-12) return 0.0;
+    p *= win_[static_cast<std::size_t>(i)] / rest;
+    used += win_[static_cast<std::size_t>(i)];
+  }
+  return p;
+}
+
+std::vector<double> FinishOrders::within(int places) const {
+  const int n = static_cast<int>(win_.size());
+  std::vector<double> p(win_.size(), 0.0);
+  for (int a = 0; a < n; ++a) {
+    p[a] += chance({a});
+    if (places < 2) continue;
+    for (int b = 0; b < n; ++b) {
+      if (b == a) continue;
+      p[b] += chance({a, b});
+      if (places < 3) continue;
+      for (int c = 0; c < n; ++c) {
+        if (c != a && c != b) p[c] += chance({a, b, c});
+      }
+    }
+  }
+  return p;
+}
+
+std::vector<double> Market::chances(const std::vector<double>& times, double spread) {
+  std::vector<double> q(times.size());
+  if (times.empty()) return q;
   const double best = *std::min_element(times.begin(), times.end());
   double total = 0;
-  for (int i = 0; i < n; ++i) {
-    q[i] = std::exp(-(times[i] - best) / spread);
-    total += q[i];
-  }
-  // The crowd overbets long shots a little.
-  for (double& v : q) v = 0.85 * v / total + 0.15 / n;
-  // No dog carries more than 55% of the win pool.
+  for (std::size_t i = 0; i < times.size(); ++i)
+    total += q[i] = std::exp(-(times[i] - best) / spread);
+  for (double& v : q) v /= total;
+  return q;
+}
+
+std::vector<double> Market::beliefs(const std::vector<double>& times, double spread) {
+  const int n = static_cast<int>(times.size());
+  std::vector<double> q = chances(times, spread);
+  // The line overrates long shots a little ...
+  for (double& v : q) v = 0.85 * v + 0.15 / n;
+  // ... and no dog is made better than even money.
   for (int round = 0; round < 3; ++round) {
     double excess = 0, others = 0;
     for (double v : q) {
@@ -102,29 +121,24 @@ std::int64_t Market::price(double netPool, double onWinner, int ticketCents) {
 }
 
 void Market::settle(const Conditions& c, const std::vector<Runner*>& starters,
-                    const std::vector<double>& insider, const std::vector<double>& form, Rng& rng,
-                    Payoffs& out) {
+                    const std::vector<double>& opinion, Rng& rng, Payoffs& out) {
   const int n = static_cast<int>(starters.size());
-  std::vector<double> crowd(n);
-  for (int i = 0; i < n; ++i) {
-    crowd[i] = 0.5 * insider[i] + 0.5 * form[i] + rng.normal(0.0, 0.05);
-  }
-  const std::vector<double> q = beliefs(crowd, 0.10);
+  const std::vector<double> crowd = chances(opinion, kUpsets);
 
-  // Win: odds straight from each dog's share of the pool.
+  // Win: each dog's money strays a little from the crowd's view of it.
+  std::vector<double> money = leaning(crowd, kWinLean);
+  for (double& m : money) m *= std::exp(rng.normal(0.0, kMoneyStray));
+  money = shares(money, 0.008);
   out.winPool = c.winPool;
   int favourite = 0;
   for (int i = 0; i < n; ++i) {
-    const double perDollar = (1.0 - c.takeoutWps) / q[i];
+    Runner& r = *starters[i];
+    r.winMoney = static_cast<float>(c.winPool * money[i]);
+    const double perDollar = (1.0 - c.takeoutWps) / money[i];
     const auto tenths = static_cast<std::int32_t>(std::floor(perDollar * 10.0 + 1e-9));
-    starters[i]->oddsTenths = std::max(1, tenths - 10);
-    starters[i]->favourite = false;
-    starters[i]->winMoney = static_cast<float>(c.winPool * q[i]);
-    if (starters[i]->oddsTenths < starters[favourite]->oddsTenths ||
-        (starters[i]->oddsTenths == starters[favourite]->oddsTenths &&
-         starters[i]->post < starters[favourite]->post)) {
-      favourite = i;
-    }
+    r.oddsTenths = std::max(1, tenths - 10);
+    r.favourite = false;
+    if (money[i] > money[favourite]) favourite = i;
   }
   starters[favourite]->favourite = true;
 
@@ -134,6 +148,9 @@ void Market::settle(const Conditions& c, const std::vector<Runner*>& starters,
   }
   if (place[0] < 0) return;
   out.win = 20LL * (starters[place[0]]->oddsTenths + 10);
+  out.winOn = starters[place[0]]->winMoney;
+
+  const FinishOrders orders(leaning(crowd, kOrderLean));
 
   // Place and show: the profit is shared between the two (three) paying dogs.
   const auto split = [&](const std::vector<double>& share, double pool, int paying,
@@ -149,8 +166,14 @@ void Market::settle(const Conditions& c, const std::vector<Runner*>& starters,
   };
   out.placePool = c.winPool * 0.45;
   out.showPool = c.winPool * 0.35;
-  const std::vector<double> placeShare = shares(inTopTwo(q), 2.0, 0.012);
-  const std::vector<double> showShare = shares(inTopThree(q), 3.0, 0.012);
+  const std::vector<double> placeShare = shares(orders.within(2), 0.012);
+  const std::vector<double> showShare = shares(orders.within(3), 0.012);
+  for (int k = 0; k < 2 && place[k] >= 0; ++k) {
+    out.placeOn[k] = out.placePool * placeShare[place[k]];
+  }
+  for (int k = 0; k < 3 && place[k] >= 0; ++k) {
+    out.showOn[k] = out.showPool * showShare[place[k]];
+  }
   out.place1 = split(placeShare, out.placePool, 2, place[0]);
   if (place[1] >= 0) {
     out.place2 = split(placeShare, out.placePool, 2, place[1]);
@@ -159,33 +182,40 @@ void Market::settle(const Conditions& c, const std::vector<Runner*>& starters,
   }
   if (place[2] >= 0) out.show3 = split(showShare, out.showPool, 3, place[2]);
 
-  // Exotic bettors spread their money more evenly than the win bettors.
-  std::vector<double> flat(n);
-  double total = 0;
-  for (int i = 0; i < n; ++i) total += flat[i] = std::pow(q[i], 0.85);
-  for (double& v : flat) v /= total;
+  // An exotic pool pays its net to the money on the winning combination, of which someone
+  // always holds at least one ticket.
   const double net = 1.0 - c.takeoutExotic;
+  const auto exotic = [&](double& pool, double& on, double chance, double combinations,
+                          int ticketCents) {
+    on = pool * ((1 - kWheelShare) * chance + kWheelShare / combinations);
+    const double ticket = ticketCents / 100.0;
+    if (on < ticket) {
+      pool += ticket - on;
+      on = ticket;
+    }
+    return price(pool * net, on, ticketCents);
+  };
   if (place[1] >= 0) {
     out.quinielaPool = c.winPool * 0.40;
     out.perfectaPool = c.winPool * 0.85;
-    const double quin =
-        orderChance(flat, {place[0], place[1]}) + orderChance(flat, {place[1], place[0]});
-    out.quiniela = price(out.quinielaPool * net, out.quinielaPool * quin, 200);
-    out.perfecta = price(out.perfectaPool * net,
-                         out.perfectaPool * orderChance(flat, {place[0], place[1]}), 200);
+    out.quiniela = exotic(out.quinielaPool, out.quinielaOn,
+                          orders.chance({place[0], place[1]}) + orders.chance({place[1], place[0]}),
+                          n * (n - 1) / 2.0, 200);
+    out.perfecta = exotic(out.perfectaPool, out.perfectaOn, orders.chance({place[0], place[1]}),
+                          n * (n - 1.0), 200);
   }
   if (place[2] >= 0) {
     out.trifectaPool = c.winPool * 1.25;
-    out.trifecta = price(out.trifectaPool * net,
-                         out.trifectaPool * orderChance(flat, {place[0], place[1], place[2]}), 200);
+    out.trifecta =
+        exotic(out.trifectaPool, out.trifectaOn, orders.chance({place[0], place[1], place[2]}),
+               n * (n - 1.0) * (n - 2), 200);
   }
   if (place[3] >= 0) {
     out.superfectaPool = c.winPool * 0.50;
     out.superfectaTicketCents = c.superfectaTicketCents;
-    out.superfecta =
-        price(out.superfectaPool * net,
-              out.superfectaPool * orderChance(flat, {place[0], place[1], place[2], place[3]}),
-              c.superfectaTicketCents);
+    out.superfecta = exotic(out.superfectaPool, out.superfectaOn,
+                            orders.chance({place[0], place[1], place[2], place[3]}),
+                            n * (n - 1.0) * (n - 2) * (n - 3), c.superfectaTicketCents);
   }
 }
 

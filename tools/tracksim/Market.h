@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "Payoffs.h"
@@ -8,9 +9,26 @@
 
 namespace korvane::tracksim {
 
-// The pari-mutuel market of one race. The crowd bets on what it believes: part inside
-// knowledge of the dogs, part their printed form. Odds and every price come from the pools so
-// formed, after the takeout and the breakage, as a tote computes them.
+// The chances of each order of finish that follow from win chances by Harville's formula: each
+// place goes to one of the dogs left in proportion to its win chance.
+class FinishOrders {
+ public:
+  explicit FinishOrders(std::vector<double> win) : win_(std::move(win)) {}
+
+  // The chance of this exact order of the first finishers (indexes into the win chances).
+  double chance(std::initializer_list<int> order) const;
+  // Each dog's chance of finishing in the first `places` (1 to 3).
+  std::vector<double> within(int places) const;
+
+ private:
+  std::vector<double> win_;
+};
+
+// The pari-mutuel market of one race. The crowd bets on what it believes of each dog: the win
+// pool follows its win chances with the usual favourite-long-shot bias, the other pools its
+// chances of each order of finish, with a milder lean toward long shots and a little money on
+// every combination. Odds and every price come from the pools so formed, after the takeout and
+// the breakage, as a tote computes them.
 class Market {
  public:
   struct Conditions {
@@ -20,13 +38,16 @@ class Market {
     int superfectaTicketCents = 200;
   };
 
-  // Sets oddsTenths and favourite of each starter and fills the prices of the result (the
-  // starters' finish positions must be set). `insider` and `form` are expected times in seconds.
+  // Sets winMoney, oddsTenths and favourite of each starter and fills the pools and prices of
+  // the result (the starters' finish positions must be set). `opinion` holds the times in
+  // seconds the crowd expects of the starters.
   static void settle(const Conditions& conditions, const std::vector<Runner*>& starters,
-                     const std::vector<double>& insider, const std::vector<double>& form, Rng& rng,
-                     Payoffs& payoffs);
+                     const std::vector<double>& opinion, Rng& rng, Payoffs& payoffs);
 
-  // Win chances the crowd gives dogs whose expected times are `times`.
+  // Win chances of dogs expected to run `times`, the spread being how much a race upsets
+  // expectations.
+  static std::vector<double> chances(const std::vector<double>& times, double spread);
+  // The same, as the program's handicapper shades them for the morning line.
   static std::vector<double> beliefs(const std::vector<double>& times, double spread);
 
   // The program's morning line: the standard odds nearest to a win chance.

@@ -86,6 +86,9 @@ void addRace(const Race& race, MarketReport::Figures& f) {
   bet(f.crowd[MR::Trifecta], 2, finishedAs(order, 3, false) ? dollars(p.trifecta) : 0);
   bet(f.crowd[MR::Superfecta], 2, finishedAs(order, 4, false) ? superfecta : 0);
 
+  for (int k = 0; k < n && k < 8; ++k) {
+    bet(f.byRank[k], 2, order[static_cast<std::size_t>(k)]->finish == 1 ? dollars(p.win) : 0);
+  }
   bet(f.every[MR::Win], 2.0 * n, dollars(p.win));
   bet(f.every[MR::Place], 2.0 * n, dollars(p.place1 + p.place2));
   bet(f.every[MR::Show], 2.0 * n, dollars(p.show1 + p.show2 + p.show3));
@@ -148,6 +151,11 @@ std::string MarketReport::render(const TrackSim& sim, int track, Date from, Date
                   c.bets > 0 ? 100.0 * c.wins / c.bets : 0.0, percent(e.yield()).c_str());
     out += line;
   }
+  out += "Win by rank in the betting:";
+  for (const Flat& rank : f.byRank) {
+    if (rank.bets > 0) out += " " + percent(rank.yield());
+  }
+  out += "\n";
   out +=
       "The crowd's choice: the favourite to win, place and show; the best-backed dogs in the order "
       "of their backing in the exotics.\n";

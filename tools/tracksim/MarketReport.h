@@ -37,6 +37,8 @@ class MarketReport {
     Flat crowd[kPools];
     // $2 on every dog in the win, place and show pools, on every combination in the others.
     Flat every[kPools];
+    // $2 to win on the dog of each rank in the betting, best backed first.
+    Flat byRank[8];
 
     double favouriteShare() const { return races > 0 ? double(favouriteWins) / races : 0.0; }
   };

@@ -7,6 +7,7 @@
 #include "RaceSimulator.h"
 #include "Rng.h"
 #include "Schedule.h"
+#include "TripComments.h"
 
 namespace korvane::tracksim {
 
@@ -134,12 +135,12 @@ void Meet::gradeAtOpening(Date opening, std::uint32_t lastDog) {
     st.schools = dog.schoolsNeeded;
     if (days < 45) continue;  // a maiden
     const double shortTime = RaceSimulator::expectedTime(dog, track, opening, false, 4);
-    st.form[0] = static_cast<float>(shortTime + rng.normal(0.0, 0.10));
-    st.formRuns[0] = 2;
+    st.carried[0] = static_cast<float>(shortTime + rng.normal(0.0, 0.10));
+    st.carriedKnown[0] = true;
     if (dog.stayer) {
-      st.form[1] = static_cast<float>(RaceSimulator::expectedTime(dog, track, opening, true, 4) +
-                                      rng.normal(0.0, 0.12));
-      st.formRuns[1] = 2;
+      st.carried[1] = static_cast<float>(RaceSimulator::expectedTime(dog, track, opening, true, 4) +
+                                         rng.normal(0.0, 0.12));
+      st.carriedKnown[1] = true;
     }
     graded.emplace_back(shortTime + rng.normal(0.0, 0.08), id);
   }
@@ -285,19 +286,73 @@ void Meet::runSchooling(Date day, int races) {
   slot.count = static_cast<std::int32_t>(races_.size()) - slot.begin;
 }
 
-double Meet::formTime(std::uint32_t dog, bool longRace, int post) const {
+double Meet::formTime(std::uint32_t dog, Date day, bool longRace, int post) const {
   const TrackProfile& track = roster_->track();
+  const Dog& d = roster_->dog(dog);
   const DogState& st = state(dog);
-  double t;
-  if (st.formRuns[longRace ? 1 : 0] > 0) {
-    t = st.form[longRace ? 1 : 0];
-  } else if (longRace && st.formRuns[0] > 0) {
-    t = track.longPar + 1.25 * (st.form[0] - track.shortPar) + 0.10;
+  // A time over the other course, brought to this one: stayers run the long course at about
+  // a quarter more than their short-course margin.
+  const auto toCourse = [&](double t, bool fromLong) {
+    if (fromLong == longRace) return t;
+    return longRace ? track.longPar + 1.25 * (t - track.shortPar)
+                    : track.shortPar + (t - track.longPar) / 1.25;
+  };
+  struct Point {
+    double time, weight;
+  };
+  std::vector<Point> points;
+  // What is known before any run of this meet: last meet's times, or the grade's par.
+  const int cls = longRace ? 1 : 0;
+  if (st.carriedKnown[cls]) {
+    points.push_back({st.carried[cls], 3.0});
+  } else if (st.carriedKnown[1 - cls]) {
+    points.push_back({toCourse(st.carried[1 - cls], !longRace), 1.5});
   } else {
-    t = (longRace ? track.longPar : track.shortPar) +
-        gradeOffset(st.grade) * (longRace ? 1.25 : 1.0);
+    points.push_back({(longRace ? track.longPar : track.shortPar) +
+                          gradeOffset(st.grade) * (longRace ? 1.25 : 1.0),
+                      0.7});
   }
-  return t + track.postBias * (post - 1) / 7.0 * (longRace ? 0.6 : 1.0);
+  const double ageToday = RaceSimulator::ageCost(d.whelped, day);
+  double recency = 1.0;
+  for (int k = 0; k < st.lineCount; ++k) {
+    const FormLine& line = st.lines[k];
+    // Each run taken back to the rail box and to the dog's age today.
+    double t = line.time - RaceSimulator::postBias(track, line.longRace, line.post) -
+               (RaceSimulator::ageCost(d.whelped, Date::fromSerial(line.day)) - ageToday);
+    double w = recency;
+    t = toCourse(t, line.longRace);
+    if (line.longRace != longRace) w *= 0.4;
+    // A run spoilt by trouble is credited with what trouble usually costs, and trusted less.
+    if (line.trouble) {
+      t -= 0.2;
+      w *= 0.4;
+    }
+    points.push_back({t, w});
+    recency *= 0.95;
+  }
+  points.front().weight *= recency;  // older than every run in the form
+  const auto mean = [&points] {
+    double sum = 0, total = 0;
+    for (const Point& p : points) sum += p.time * p.weight, total += p.weight;
+    return sum / total;
+  };
+  // A poor run without an excuse may have been an off day: it counts for less.
+  const double first = mean();
+  for (std::size_t k = 1; k < points.size(); ++k) {
+    if (points[k].time > first + 0.2) points[k].weight *= 0.35;
+  }
+  return mean() + RaceSimulator::postBias(track, longRace, post);
+}
+
+void Meet::addFormLine(DogState& st, const Race& race, const Runner& r) {
+  for (int k = kFormLines - 1; k > 0; --k) st.lines[k] = st.lines[k - 1];
+  FormLine& line = st.lines[0];
+  line.day = race.date.serial();
+  line.time = static_cast<float>(r.timeCs / 100.0);
+  line.post = r.post;
+  line.longRace = race.longRace;
+  line.trouble = TripComments::isTrouble(r.comment);
+  if (st.lineCount < kFormLines) ++st.lineCount;
 }
 
 void Meet::runRace(Date day, Card card, int number, const Planned& plan) {
@@ -322,7 +377,7 @@ void Meet::runRace(Date day, Card card, int number, const Planned& plan) {
     r.post = static_cast<std::uint8_t>(i + 1);
     r.weightHalves =
         static_cast<std::uint8_t>(std::lround(roster_->dog(r.dog).weight * 2.0) + rng.range(-2, 2));
-    formTimes[static_cast<std::size_t>(i)] = formTime(r.dog, race.longRace, r.post);
+    formTimes[static_cast<std::size_t>(i)] = formTime(r.dog, day, race.longRace, r.post);
     race.runners.push_back(r);
   }
   const std::vector<double> line = Market::beliefs(formTimes, 0.12);
@@ -336,13 +391,18 @@ void Meet::runRace(Date day, Card card, int number, const Planned& plan) {
   }
 
   std::vector<Runner*> starters;
-  std::vector<double> insider, form;
-  for (Runner& r : race.runners) {
+  std::vector<double> opinion;
+  for (std::size_t i = 0; i < race.runners.size(); ++i) {
+    Runner& r = race.runners[i];
     if (r.scratched) continue;
     starters.push_back(&r);
-    insider.push_back(
-        RaceSimulator::expectedTime(roster_->dog(r.dog), track, day, race.longRace, r.post));
-    form.push_back(formTime(r.dog, race.longRace, r.post));
+    if (!race.betting()) continue;
+    // The crowd reads the form as well as a good handicapper, and adds a little of what the
+    // kennels and the paddock know.
+    const double inside =
+        RaceSimulator::expectedTime(roster_->dog(r.dog), track, day, race.longRace, r.post) +
+        rng.normal(0.0, 0.10);
+    opinion.push_back(0.7 * formTimes[i] + 0.3 * inside);
   }
   RaceSimulator::run(*roster_, day, race.longRace, starters, rng);
   if (race.betting()) {
@@ -353,7 +413,7 @@ void Meet::runRace(Date day, Card card, int number, const Planned& plan) {
     c.takeoutWps = track.takeoutWps;
     c.takeoutExotic = track.takeoutExotic;
     c.superfectaTicketCents = superfectaTicket(track, day, card);
-    Market::settle(c, starters, insider, form, rng, race.payoffs);
+    Market::settle(c, starters, opinion, rng, race.payoffs);
   }
 
   for (Runner& r : race.runners) {
@@ -364,10 +424,7 @@ void Meet::runRace(Date day, Card card, int number, const Planned& plan) {
     }
     st.lastRace = today;
     st.nextAvailable = today + 3 + (rng.chance(0.012) ? rng.range(14, 45) : 0);
-    const int cls = race.longRace ? 1 : 0;
-    const float t = static_cast<float>(r.timeCs / 100.0);
-    st.form[cls] = st.formRuns[cls] == 0 ? t : 0.55f * st.form[cls] + 0.45f * t;
-    st.formRuns[cls] = static_cast<std::uint8_t>(std::min(st.formRuns[cls] + 1, 100));
+    addFormLine(st, race, r);
     const Dog& dog = roster_->dog(r.dog);
     if (!race.betting()) {
       if (st.schools < dog.schoolsNeeded) ++st.schools;

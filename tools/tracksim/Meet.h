@@ -34,15 +34,29 @@ class Meet {
   std::vector<PastRun> pastRuns(std::uint32_t dog, Date before, int limit) const;
 
  private:
-  // What the racing office knows of a dog while the meet is run.
+  // One of a dog's latest runs as the form shows it: its time, box and trouble.
+  struct FormLine {
+    std::int32_t day = 0;
+    float time = 0;  // seconds
+    std::uint8_t post = 0;
+    bool longRace = false;
+    bool trouble = false;  // its trip comment tells of trouble
+  };
+  // The programs print five; the regulars keep the last ten in their notebooks.
+  static constexpr int kFormLines = 10;
+
+  // What the racing office and the public know of a dog while the meet is run.
   struct DogState {
     Grade grade = Grade::Maiden;
     std::uint8_t schools = 0;
     std::uint8_t outOfMoney = 0;  // betting starts in a row out of the first three
     std::int32_t lastRace = -1000000;
     std::int32_t nextAvailable = 0;
-    float form[2] = {0, 0};  // the public's idea of its time, short and long course
-    std::uint8_t formRuns[2] = {0, 0};
+    // What the public remembers of the last meet: its time, short and long course.
+    float carried[2] = {0, 0};
+    bool carriedKnown[2] = {false, false};
+    FormLine lines[kFormLines];  // newest first
+    std::uint8_t lineCount = 0;
   };
   struct Planned {
     Grade grade;
@@ -55,7 +69,9 @@ class Meet {
   void runCard(Date day, Card card, int races, int longRaces);
   void runSchooling(Date day, int races);
   void runRace(Date day, Card card, int number, const Planned& plan);
-  double formTime(std::uint32_t dog, bool longRace, int post) const;
+  // The time a good handicapper expects of the dog today from its printed form alone.
+  double formTime(std::uint32_t dog, Date day, bool longRace, int post) const;
+  void addFormLine(DogState& st, const Race& race, const Runner& r);
   DogState& state(std::uint32_t dog) { return states_[dog - firstDog_]; }
   const DogState& state(std::uint32_t dog) const { return states_[dog - firstDog_]; }
   void index();

@@ -17,7 +17,7 @@ struct TroubleCost {
 };
 
 constexpr TroubleCost kCosts[] = {
-    {0.10, 0.40}, {0.10, 0.45}, {0.08, 0.30}, {0.08, 0.35}, {0.05, 0.25}};
+    {0.12, 0.50}, {0.12, 0.65}, {0.08, 0.35}, {0.08, 0.40}, {0.05, 0.25}};
 
 // Share of a trouble's cost visible at each call (three calls, then the finish).
 double visibleShare(int point, int call) {
@@ -40,15 +40,19 @@ std::vector<int> rankBy(const std::vector<double>& v) {
 
 }  // namespace
 
+double RaceSimulator::ageCost(Date whelped, Date date) {
+  const double age = whelped.daysUntil(date) / 365.25;
+  if (age < 2.4) return 0.22 * (2.4 - age) / 0.9;
+  if (age > 3.8) return 0.10 * (age - 3.8);
+  return 0;
+}
+
+double RaceSimulator::postBias(const TrackProfile& track, bool longRace, int post) {
+  return track.postBias * (post - 1) / 7.0 * (longRace ? 0.6 : 1.0);
+}
+
 double RaceSimulator::expectedTime(const Dog& dog, const TrackProfile& track, Date date,
                                    bool longRace, int post) {
-  const double age = dog.whelped.daysUntil(date) / 365.25;
-  double ageCost = 0;
-  if (age < 2.4) {
-    ageCost = 0.22 * (2.4 - age) / 0.9;
-  } else if (age > 3.8) {
-    ageCost = 0.10 * (age - 3.8);
-  }
   const double base =
       longRace ? track.longPar + 1.25 * dog.speed + dog.stamina : track.shortPar + dog.speed;
   // Rail runners lose ground drawn wide, wide runners drawn inside.
@@ -60,8 +64,7 @@ double RaceSimulator::expectedTime(const Dog& dog, const TrackProfile& track, Da
   } else {
     pathCost = 0.008 * std::abs(post - 4.5) - 0.01;
   }
-  const double trackBias = track.postBias * (post - 1) / 7.0 * (longRace ? 0.6 : 1.0);
-  return base + ageCost + pathCost + trackBias;
+  return base + ageCost(dog.whelped, date) + pathCost + postBias(track, longRace, post);
 }
 
 void RaceSimulator::run(const Roster& roster, Date date, bool longRace,
@@ -76,7 +79,9 @@ void RaceSimulator::run(const Roster& roster, Date date, bool longRace,
   for (int i = 0; i < n; ++i) {
     const Dog& dog = roster.dog(starters[i]->dog);
     pace[i] = expectedTime(dog, track, date, longRace, starters[i]->post) +
-              rng.normal(0.0, longRace ? 0.17 : 0.13);
+              rng.normal(0.0, longRace ? 0.26 : 0.22);
+    // An off day: the dog runs well below itself, and nothing in the chart explains it.
+    if (rng.chance(0.12)) pace[i] += 0.15 + 0.45 * rng.uniform();
     style[i] = (dog.early - dog.late) / 1.41421356;
     at[i][0] = 0.25 * pace[i] - 0.10 * style[i] - 0.03 * dog.early +
                0.004 * (starters[i]->post - 1) + rng.normal(0.0, 0.035);
@@ -124,7 +129,7 @@ void RaceSimulator::run(const Roster& roster, Date date, bool longRace,
     }
     const int post = starters[i]->post;
     const bool crossing = (dog.path < 0 && post >= 6) || (dog.path > 0 && post <= 2);
-    const double turn = dog.trouble * (0.35 + 0.45 * close) * (firstRank[i] == 1 ? 0.2 : 1.0) *
+    const double turn = dog.trouble * (0.525 + 0.675 * close) * (firstRank[i] == 1 ? 0.2 : 1.0) *
                         (crossing ? 1.4 : 1.0);
     // Later trouble needs company too: a dog clear of the others rarely meets any.
     int company = 0;
@@ -132,7 +137,8 @@ void RaceSimulator::run(const Roster& roster, Date date, bool longRace,
       if (j != i && std::abs(at[i][1] - at[j][1]) < 0.05) ++company;
     }
     const double later = company > 0 ? 1.3 : 0.25;
-    if (rng.chance(dog.trouble * 0.15)) {
+    // A bad break: any dog may miss it, the clumsy ones more often.
+    if (rng.chance(0.02 + dog.trouble * 0.20)) {
       strike(i, TripComments::Break, TripComments::trouble(rng, TripComments::Break));
     } else if (rng.chance(turn)) {
       if (!rng.chance(0.25) || !collide(i, TripComments::FirstTurn, 0)) {

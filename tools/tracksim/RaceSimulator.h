@@ -14,6 +14,11 @@ namespace korvane::tracksim {
 // three calls and the finish, the lengths, the times and the trip comments.
 class RaceSimulator {
  public:
+  // Seconds a dog's age costs it: pups are still improving, old dogs slowing. Every handicapper
+  // knows the shape of it.
+  static double ageCost(Date whelped, Date date);
+  // Seconds the track's shape costs a box against the rail box.
+  static double postBias(const TrackProfile& track, bool longRace, int post);
   // What a dog should run today from this box, before luck and trouble.
   static double expectedTime(const Dog& dog, const TrackProfile& track, Date date, bool longRace,
                              int post);
