@@ -132,15 +132,16 @@ std::string MarketReport::render(const TrackSim& sim, int track, Date from, Date
                 from.mdy().c_str(), to.mdy().c_str(), static_cast<unsigned long long>(sim.seed()),
                 f.races, f.races > 0 ? double(f.starters) / f.races : 0.0);
   out += line;
+  if (f.races == 0) return out + "No betting races on those dates.\n";
   std::snprintf(line, sizeof line, "Takeout: win, place and show %.0f%%, exotics %.0f%%\n",
                 100 * t.takeoutWps, 100 * t.takeoutExotic);
   out += line;
   std::snprintf(line, sizeof line, "The favourite won %.1f%% of the races\n",
                 100 * f.favouriteShare());
   out += line;
-  std::snprintf(
-      line, sizeof line, "The crowd's winner log-loss: %.3f a race (no knowledge: %.3f)\n",
-      f.races > 0 ? f.logLoss / f.races : 0.0, f.races > 0 ? f.uniformLogLoss / f.races : 0.0);
+  std::snprintf(line, sizeof line,
+                "The crowd's winner log-loss: %.3f a race (no knowledge: %.3f)\n",
+                f.logLoss / f.races, f.uniformLogLoss / f.races);
   out += line;
   out += "Flat $2 returns     the crowd's choice   every dog or combination\n";
   for (int pool = 0; pool < kPools; ++pool) {
