@@ -11,9 +11,9 @@
 #include <random>
 
 #include "SilentPort.h"
-#include "core/app/Session.h"
 #include "core/db/Database.h"
 #include "core/db/Schema.h"
+#include "core/db/Session.h"
 #include "core/db/TrackDatabase.h"
 #include "core/handicap/RaceCardBuilder.h"
 #include "core/handicap/TipSheet.h"
@@ -57,9 +57,9 @@ std::unique_ptr<Track> makeTrack(int days, bool retire) {
   std::filesystem::remove_all(t->home);
   AppPaths paths(t->home);
   std::filesystem::create_directories(paths.dataFolder());
-  writeTemplateDatabase(paths.trackDatabase(0));
+  writeTemplateDatabase(paths.trackDatabase(kDerbyLane));
   t->session = std::make_unique<Session>(paths, t->port, CalendarDate{2008, 6, 1});
-  t->session->db = TrackDatabase::open(paths.trackDatabase(0));
+  t->session->db = TrackDatabase::open(paths.trackDatabase(kDerbyLane));
   t->session->settings.UseSpeedAdjustPP = true;
   Database& db = *t->session->db->dbTrack;
 

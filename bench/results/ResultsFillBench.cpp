@@ -8,10 +8,10 @@
 
 #include "SilentPort.h"
 #include "TrackSim.h"
-#include "core/app/DatabaseLifecycle.h"
-#include "core/app/Session.h"
 #include "core/app/TrackFiles.h"
+#include "core/db/DatabaseLifecycle.h"
 #include "core/db/Schema.h"
+#include "core/db/Session.h"
 #include "core/results/ResultsDownloader.h"
 
 namespace {
@@ -32,7 +32,7 @@ const std::map<std::string, std::string>& pagesOf(int track) {
     const auto simDate = tracksim::Date::fromYmd(d.year, d.month, d.day);
     for (ChartCard card : {ChartCard::Afternoon, ChartCard::Evening, ChartCard::Schooling}) {
       const auto page = sim.resultsPage(track, simDate, static_cast<tracksim::Card>(card));
-      if (page) pages[ResultsUrl("http://sim", track, d, card, true)] = *page;
+      if (page) pages[ResultsUrl("http://sim", Track(track), d, card, true)] = *page;
     }
   }
   return pages;
@@ -52,10 +52,10 @@ void BM_Fill180Days(benchmark::State& state) {
     writeTemplateDatabase(paths.templateDatabase());
     std::ofstream(paths.handicapTemplate()) << "[HANDICAP]\n";
     std::ofstream(paths.globalSettings()) << "[HOSTS]\nTRACK" << track << "=http://sim\n";
-    initTrackFiles(paths, track);
+    initTrackFiles(paths, Track(track));
     SilentPort port;
     Session session(paths, port, kToday);
-    session.selectTrack(track);
+    session.selectTrack(Track(track));
     session.FillingDatabase = true;
     OpenTheDatabase(session);
     ResultsDownloader downloader(session, [&](const std::string& url) {

@@ -71,13 +71,13 @@ TrackDatabase& database(int kennels) {
 
 void BM_GradeTimes(benchmark::State& state) {
   Database& db = *database(300).dbTrack;
-  for (auto _ : state) benchmark::DoNotOptimize(ComputeGradeTimes(db, 0));
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeGradeTimes(db, kDerbyLane));
 }
 BENCHMARK(BM_GradeTimes)->Unit(benchmark::kMillisecond);
 
 void BM_PostStatistics(benchmark::State& state) {
   Database& db = *database(300).dbTrack;
-  for (auto _ : state) benchmark::DoNotOptimize(ComputePostStatistics(db, 0));
+  for (auto _ : state) benchmark::DoNotOptimize(ComputePostStatistics(db, kDerbyLane));
 }
 BENCHMARK(BM_PostStatistics)->Unit(benchmark::kMillisecond);
 

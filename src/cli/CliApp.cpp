@@ -4,7 +4,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
-#include "core/app/NumberedError.h"
+#include "core/base/NumberedError.h"
 
 namespace korvane {
 

@@ -4,9 +4,10 @@
 
 #include <iostream>
 
-#include "core/app/AppPaths.h"
-#include "core/app/DatabaseLifecycle.h"
-#include "core/app/Track.h"
+#include "core/app/PrepareHome.h"
+#include "core/base/AppPaths.h"
+#include "core/base/Track.h"
+#include "core/db/DatabaseLifecycle.h"
 
 namespace korvane {
 
@@ -17,7 +18,7 @@ ConsolePort& CliContext::port() {
 
 Session& CliContext::session() {
   if (session_) return *session_;
-  const auto track = parseTrack(trackOption);
+  const auto track = Track::parse(trackOption);
   if (!track) throw CommandFailed("Unknown track '" + trackOption + "'.");
   CalendarDate today = CalendarDate::systemToday();
   if (!todayOption.empty()) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/ConsolePort.h"
-#include "core/app/Session.h"
+#include "core/db/Session.h"
 
 namespace korvane {
 

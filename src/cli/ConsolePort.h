@@ -2,7 +2,7 @@
 
 #include <iosfwd>
 
-#include "core/app/UserPort.h"
+#include "core/base/UserPort.h"
 
 namespace korvane {
 

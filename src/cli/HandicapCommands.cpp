@@ -4,7 +4,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
-#include "core/app/DatabaseLifecycle.h"
+#include "core/db/DatabaseLifecycle.h"
 #include "core/handicap/EntriesDownloader.h"
 #include "core/handicap/RaceCardBuilder.h"
 #include "core/handicap/TipSheet.h"

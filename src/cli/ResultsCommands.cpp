@@ -2,7 +2,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
-#include "core/app/DatabaseLifecycle.h"
+#include "core/db/DatabaseLifecycle.h"
 #include "core/results/ResultsDownloader.h"
 
 namespace korvane {

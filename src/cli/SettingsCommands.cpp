@@ -4,8 +4,9 @@
 
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
-#include "core/app/HandicapSettings.h"
-#include "core/app/IniFile.h"
+#include "core/base/HandicapSettings.h"
+#include "core/base/IniFile.h"
+#include "core/base/Text.h"
 
 namespace korvane {
 
@@ -23,10 +24,7 @@ std::filesystem::path existingHandicapFile(CliContext& ctx) {
 
 void requireKnownKey(const std::string& key) {
   for (const std::string& k : handicapKeys()) {
-    if (k.size() == key.size() && std::equal(k.begin(), k.end(), key.begin(), [](char a, char b) {
-          return std::toupper(a) == std::toupper(b);
-        }))
-      return;
+    if (equalsNoCase(k, key)) return;
   }
   throw CommandFailed("'" + key + "' is not a handicapping setting.");
 }

@@ -10,8 +10,8 @@
 
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
-#include "core/app/DatabaseLifecycle.h"
 #include "core/app/TrackCreation.h"
+#include "core/db/DatabaseLifecycle.h"
 #include "core/stats/GradeTimes.h"
 #include "core/stats/KennelStats.h"
 #include "core/stats/PostBias.h"
@@ -89,7 +89,7 @@ void createTrack(CliContext& ctx) {
   if (result.outcome != CreationOutcome::Created) throw CommandFailed("");
   closeDatabase(s);
   ctx.out << "Created " << s.trackDatabaseFile().string() << ", "
-          << s.paths.trackBackup(s.TrackIndex).string() << " and " << s.handicapFile().string()
+          << s.paths.trackBackup(s.track()).string() << " and " << s.handicapFile().string()
           << std::endl;
 }
 
@@ -103,9 +103,9 @@ void addStatsCommands(CLI::App& app, CliContext& ctx) {
       ->callback([&ctx] {
         Session& s = ctx.openSession();
         Database& db = *s.db->dbTrack;
-        printGrid(ctx.out, toGrid(ComputeGradeTimes(db, s.TrackIndex).cells));
+        printGrid(ctx.out, toGrid(ComputeGradeTimes(db, s.track()).cells));
         ctx.out << '\n';
-        printGrid(ctx.out, toGrid(ComputePostStatistics(db, s.TrackIndex).cells));
+        printGrid(ctx.out, toGrid(ComputePostStatistics(db, s.track()).cells));
       });
 
   stats->add_subcommand("post-bias", "Average running positions by post")->callback([&ctx] {
@@ -139,7 +139,7 @@ void addStatsCommands(CLI::App& app, CliContext& ctx) {
   stats->add_subcommand("save-adjust", "Save the time differences by post as the speed adjustments")
       ->callback([&ctx] {
         Session& s = ctx.openSession();
-        if (!SaveSpeedAdjustments(s, ComputePostStatistics(*s.db->dbTrack, s.TrackIndex)))
+        if (!SaveSpeedAdjustments(s, ComputePostStatistics(*s.db->dbTrack, s.track())))
           throw CommandFailed("");
       });
 

@@ -11,7 +11,7 @@ void addTrackCommands(CLI::App& app, CliContext& ctx) {
       "init", "Create the track's database and handicap settings from the templates where absent");
   init->callback([&ctx] {
     Session& s = ctx.session();
-    const auto created = initTrackFiles(s.paths, s.TrackIndex);
+    const auto created = initTrackFiles(s.paths, s.track());
     if (created.empty()) {
       ctx.out << s.TrackName << ": the race database and settings already exist; nothing changed."
               << std::endl;

@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/QtDates.h"
+
 namespace korvane {
 
 DownloadFrame::DownloadFrame(QWidget* parent)
@@ -41,12 +43,11 @@ DownloadFrame::DownloadFrame(QWidget* parent)
 }
 
 CalendarDate DownloadFrame::date() const {
-  const QDate d = Calendar1->selectedDate();
-  return {d.year(), d.month(), d.day()};
+  return toCalendarDate(Calendar1->selectedDate());
 }
 
 void DownloadFrame::setDate(const CalendarDate& date) {
-  Calendar1->setSelectedDate(QDate(date.year, date.month, date.day));
+  Calendar1->setSelectedDate(toQDate(date));
 }
 
 CardTime DownloadFrame::timeOfDay() const {

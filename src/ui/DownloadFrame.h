@@ -3,7 +3,7 @@
 #include <QGroupBox>
 #include <array>
 
-#include "core/db/CalendarDate.h"
+#include "core/base/CalendarDate.h"
 #include "core/handicap/EntriesUrl.h"
 
 class QCalendarWidget;

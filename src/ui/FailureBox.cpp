@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "core/app/NumberedError.h"
+#include "core/base/NumberedError.h"
 
 namespace korvane {
 

@@ -11,7 +11,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
-#include "core/app/Session.h"
+#include "core/db/Session.h"
 
 namespace korvane {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/UserPort.h"
+#include "core/base/UserPort.h"
 
 class QLabel;
 class QProgressBar;

@@ -8,9 +8,9 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "core/app/NumberedError.h"
-#include "core/app/Session.h"
-#include "core/app/UserPort.h"
+#include "core/base/NumberedError.h"
+#include "core/base/UserPort.h"
+#include "core/db/Session.h"
 #include "core/handicap/DogHistoryTable.h"
 #include "core/handicap/RaceCardBuilder.h"
 #include "core/handicap/RaceProgram.h"

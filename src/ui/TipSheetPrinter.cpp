@@ -7,8 +7,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "core/app/NumberedError.h"
-#include "core/app/UserPort.h"
+#include "core/base/NumberedError.h"
+#include "core/base/UserPort.h"
 
 namespace korvane {
 

@@ -54,4 +54,10 @@ std::optional<int> resolutionWidth(const QString& resolution) {
   return value;
 }
 
+void keepPlaceWhenHidden(QWidget* widget) {
+  QSizePolicy policy = widget->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  widget->setSizePolicy(policy);
+}
+
 }  // namespace korvane

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class QWidget;
+
 namespace korvane {
 
 // Window sizes are given in twips; the screens the program was laid out on had 15 per pixel.
@@ -17,6 +19,10 @@ bool UnloadAllForms(bool activeFirst);
 
 // The primary screen's size in pixels: width, " X ", height ("1024 X 768").
 QString ScreenResolution();
+
+// Keeps the widget's place in its layout while it is hidden, so that the controls around it do
+// not jump when it comes and goes (the progress bars of long work).
+void keepPlaceWhenHidden(QWidget* widget);
 
 // The width part of a ScreenResolution text; nullopt when it does not start with a number.
 std::optional<int> resolutionWidth(const QString& resolution);

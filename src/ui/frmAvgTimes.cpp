@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "core/app/Session.h"
-#include "core/app/UserPort.h"
+#include "core/base/UserPort.h"
+#include "core/db/Session.h"
 #include "core/stats/GradeTimes.h"
 #include "core/stats/SpeedAdjustments.h"
 #include "core/stats/TrackStatsLayout.h"
@@ -20,6 +20,7 @@
 #include "ui/StatsChart.h"
 #include "ui/StatsGrid.h"
 #include "ui/WaitCursor.h"
+#include "ui/Windows.h"
 #include "ui/frmEntries.h"
 
 namespace korvane {
@@ -58,9 +59,7 @@ frmAvgTimes::frmAvgTimes(Session& session, frmEntries& mainWindow)
   cmdSpeedAdj->setEnabled(false);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setTextVisible(false);
-  QSizePolicy keepPlace = ProgressBar1->sizePolicy();
-  keepPlace.setRetainSizeWhenHidden(true);
-  ProgressBar1->setSizePolicy(keepPlace);
+  keepPlaceWhenHidden(ProgressBar1);
 
   // Each table with its charts beside it.
   auto* gradeRow = new QHBoxLayout;
@@ -118,7 +117,7 @@ void frmAvgTimes::ComputeGradeTimes() {
   ProgressBar1->setRange(0, 18);
   ProgressBar1->setValue(0);
   ProgressBar1->show();
-  const GradeTimes times = korvane::ComputeGradeTimes(*session_.db->dbTrack, session_.TrackIndex,
+  const GradeTimes times = korvane::ComputeGradeTimes(*session_.db->dbTrack, session_.track(),
                                                       [this](int value, int maximum) {
                                                         ProgressBar1->setRange(0, maximum);
                                                         ProgressBar1->setValue(value);
@@ -132,7 +131,7 @@ void frmAvgTimes::ComputeGradeTimes() {
 
 void frmAvgTimes::showGradeChart(std::size_t length,
                                  const std::array<std::optional<double>, 6>& averages) {
-  const TrackStatsLayout& layout = trackStatsLayout(session_.TrackIndex);
+  const TrackStatsLayout& layout = trackStatsLayout(session_.track());
   StatsChart::Bars bars;
   bars.title = QStringLiteral("Average winning time, %1 yards").arg(layout.lengths[length]);
   bars.categoryAxisTitle = QStringLiteral("Grade");
@@ -145,7 +144,7 @@ void frmAvgTimes::showGradeChart(std::size_t length,
 }
 
 void frmAvgTimes::ComputePostStatistics() {
-  shown_ = korvane::ComputePostStatistics(*session_.db->dbTrack, session_.TrackIndex);
+  shown_ = korvane::ComputePostStatistics(*session_.db->dbTrack, session_.track());
   Grid4->setCells(gridCells(shown_.cells));
   Grid4->setFixedSize(Grid4->fullWidth(), Grid4->fullHeight());
 

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "core/app/Session.h"
-#include "core/app/UserPort.h"
+#include "core/base/UserPort.h"
+#include "core/db/Session.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/QtUserPort.h"
 #include "ui/Windows.h"

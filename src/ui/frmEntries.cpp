@@ -13,12 +13,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/app/DatabaseLifecycle.h"
-#include "core/app/NumberedError.h"
-#include "core/app/Session.h"
-#include "core/app/SettingsText.h"
 #include "core/app/TrackCreation.h"
-#include "core/app/UserPort.h"
+#include "core/base/NumberedError.h"
+#include "core/base/Numbers.h"
+#include "core/base/UserPort.h"
+#include "core/db/DatabaseLifecycle.h"
+#include "core/db/Session.h"
 #include "core/handicap/EntriesDownloader.h"
 #include "core/handicap/HandicapOptions.h"
 #include "core/handicap/RaceProgram.h"

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/app/Session.h"
-#include "core/app/UserPort.h"
+#include "core/base/UserPort.h"
+#include "core/db/Session.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/FailureBox.h"
 #include "ui/StatsGrid.h"

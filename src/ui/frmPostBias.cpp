@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/app/Session.h"
-#include "core/app/UserPort.h"
+#include "core/base/UserPort.h"
+#include "core/db/Session.h"
 #include "core/stats/PostBias.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/FailureBox.h"
@@ -43,9 +43,7 @@ frmPostBias::frmPostBias(Session& session, frmEntries& mainWindow)
   Label1->setText(QtUserPort::displayText(PostBiasLabelText()));
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setTextVisible(false);
-  QSizePolicy keepPlace = ProgressBar1->sizePolicy();
-  keepPlace.setRetainSizeWhenHidden(true);
-  ProgressBar1->setSizePolicy(keepPlace);
+  keepPlaceWhenHidden(ProgressBar1);
   chartFinish->setObjectName(QStringLiteral("chartFinish"));
 
   auto* left = new QVBoxLayout;

@@ -15,36 +15,18 @@
 #include <string>
 #include <system_error>
 
-#include "core/app/DatabaseLifecycle.h"
-#include "core/app/NumberedError.h"
-#include "core/app/Session.h"
-#include "core/app/UserPort.h"
+#include "core/base/NumberedError.h"
+#include "core/base/UserPort.h"
+#include "core/db/DatabaseLifecycle.h"
+#include "core/db/Session.h"
+#include "ui/FailureBox.h"
 #include "ui/PanelStatusBar.h"
+#include "ui/QtDates.h"
 #include "ui/QtUserPort.h"
 #include "ui/Windows.h"
 #include "ui/frmEntries.h"
 
 namespace korvane {
-
-namespace {
-
-CalendarDate toCalendarDate(const QDate& date) {
-  return {date.year(), date.month(), date.day()};
-}
-
-QDate toQDate(const CalendarDate& date) {
-  return {date.year, date.month, date.day};
-}
-
-std::string failureText(const std::exception& e, const std::string& label) {
-  if (const auto* numbered = dynamic_cast<const NumberedError*>(&e))
-    return errorBoxText(*numbered, label);
-  if (const auto* system = dynamic_cast<const std::system_error*>(&e))
-    return std::to_string(system->code().value()) + "\n" + system->code().message() + "\n" + label;
-  return std::string(e.what()) + "\n" + label;
-}
-
-}  // namespace
 
 frmResults::frmResults(Session& session, frmEntries& mainWindow, PageFetcher fetch)
     : QDialog(&mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -74,9 +56,7 @@ frmResults::frmResults(Session& session, frmEntries& mainWindow, PageFetcher fet
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setTextVisible(false);
   // The bar comes and goes with each download; the calendar should not jump with it.
-  QSizePolicy keepPlace = ProgressBar1->sizePolicy();
-  keepPlace.setRetainSizeWhenHidden(true);
-  ProgressBar1->setSizePolicy(keepPlace);
+  keepPlaceWhenHidden(ProgressBar1);
   ProgressBar1->hide();
   sbStatus->setObjectName(QStringLiteral("sbStatus"));
 
@@ -187,7 +167,7 @@ bool frmResults::runWork(QLabel* statusPanel, QProgressBar* progressBar, const c
   try {
     job();
   } catch (const std::exception& e) {
-    failure = failureText(e, procedure);
+    failure = failureBoxText(e, procedure);
   }
 
   QApplication::restoreOverrideCursor();

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/app/Session.h"
+#include "core/db/Session.h"
 #include "ui/LogoPicture.h"
 
 namespace korvane {

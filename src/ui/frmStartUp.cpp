@@ -6,8 +6,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/app/Session.h"
-#include "core/app/Track.h"
+#include "core/base/Track.h"
+#include "core/db/Session.h"
 #include "ui/HelpViewer.h"
 
 namespace korvane {
@@ -33,7 +33,7 @@ frmStartUp::frmStartUp(Session& session, QWidget* parent)
   fraTracks->setObjectName(QStringLiteral("fraTracks"));
   auto* tracks = new QVBoxLayout(fraTracks);
   for (size_t i = 0; i < optTrack.size(); ++i) {
-    optTrack[i] = new QRadioButton(QString::fromUtf8(kTrackNames[i]), fraTracks);
+    optTrack[i] = new QRadioButton(QString::fromStdString(kTracks[i].name()), fraTracks);
     optTrack[i]->setObjectName(QStringLiteral("optTrack%1").arg(i));
     tracks->addWidget(optTrack[i]);
   }
@@ -62,8 +62,7 @@ void frmStartUp::done(int result) {
 void frmStartUp::setChosenTrack() {
   for (size_t i = 0; i < optTrack.size(); ++i) {
     if (optTrack[i]->isChecked()) {
-      session_.TrackIndex = static_cast<int>(i);
-      session_.TrackName = optTrack[i]->text().toStdString();
+      session_.selectTrack(kTracks[i]);
       return;
     }
   }

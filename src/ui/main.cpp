@@ -6,9 +6,10 @@
 #include <optional>
 #include <system_error>
 
-#include "core/app/AppPaths.h"
-#include "core/app/Session.h"
-#include "core/db/CalendarDate.h"
+#include "core/app/PrepareHome.h"
+#include "core/base/AppPaths.h"
+#include "core/base/CalendarDate.h"
+#include "core/db/Session.h"
 #include "ui/QtUserPort.h"
 #include "ui/frmEntries.h"
 

@@ -14,12 +14,12 @@
 #include "TrackSim.h"
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
-#include "core/app/DatabaseLifecycle.h"
-#include "core/app/IniFile.h"
-#include "core/app/Session.h"
-#include "core/app/Track.h"
 #include "core/app/TrackFiles.h"
+#include "core/base/IniFile.h"
+#include "core/base/Track.h"
+#include "core/db/DatabaseLifecycle.h"
 #include "core/db/Schema.h"
+#include "core/db/Session.h"
 #include "core/handicap/EntriesDownloader.h"
 #include "core/handicap/RaceCardBuilder.h"
 #include "core/handicap/TipSheet.h"
@@ -167,7 +167,7 @@ struct Program {
 };
 
 std::string programName(const Program& p) {
-  std::string name = std::string(kTrackNames[p.track]) + "_" + p.date.mm() + p.date.dd() + "_" +
+  std::string name = Track(p.track).name() + "_" + p.date.mm() + p.date.dd() + "_" +
                      cardTimeName(p.time) + (p.overLoopback ? "" : "_past");
   std::erase(name, ' ');
   return name;
@@ -198,8 +198,8 @@ class HandicapE2EBase : public ::testing::Test {
                                paths_.handicapTemplate());
     std::ofstream(paths_.globalSettings())
         << "[HOSTS]\nTRACK" << track_ << "=" << sim_->host() << "\n";
-    initTrackFiles(paths_, track_);
-    session_.selectTrack(track_);
+    initTrackFiles(paths_, Track(track_));
+    session_.selectTrack(Track(track_));
     session_.FillingDatabase = true;
     ASSERT_EQ(OpenTheDatabase(session_).outcome, OpenOutcome::Opened);
     ResultsDownloader results(session_);
@@ -305,7 +305,7 @@ class HandicapE2EBase : public ::testing::Test {
       EXPECT_EQ(row[RaceCard::Color], runner["color"].string());
       EXPECT_EQ(row[RaceCard::Sex], runner["sex"].string());
       EXPECT_EQ(row[RaceCard::BirthDate], runner["whelped"].string());
-      if (entriesLayout(track_, date_) != EntriesLayout::A) {
+      if (Track(track_).entriesLayout(date_) != EntriesLayout::A) {
         EXPECT_EQ(row[RaceCard::Sire], withoutApostrophes(runner["sire"].string()));
         EXPECT_EQ(row[RaceCard::Dame], withoutApostrophes(runner["dam"].string()));
       }
@@ -382,7 +382,7 @@ TEST_P(HandicapE2E, EveryCardMatchesFactorsComputedFromTheHistory) {
   EntriesDownloader downloader(session_, program, fetch);
   ASSERT_EQ(downloader.Download(p.date, p.time), EntriesDownloader::Outcome::Parsed);
   EXPECT_EQ(downloader.lastAddress(), sim_->host() + truth["entriesPath"].string());
-  EXPECT_EQ(program.layout, entriesLayout(p.track, p.date));
+  EXPECT_EQ(program.layout, Track(p.track).entriesLayout(p.date));
   const auto& races = truth["races"].array();
   ASSERT_EQ(program.raceCount(), int(races.size()));
 
@@ -564,7 +564,7 @@ TEST_F(SpeedAdjustE2E, SavedPostAdjustmentsChangeTheNextCardsSpeed) {
   };
   const auto before = speeds();
 
-  ASSERT_TRUE(SaveSpeedAdjustments(session_, ComputePostStatistics(sql(), 0)));
+  ASSERT_TRUE(SaveSpeedAdjustments(session_, ComputePostStatistics(sql(), kDerbyLane)));
   EXPECT_NE(session_.settings.SpeedAdjustTable[8], "0.000") << "settings reloaded";
   EXPECT_EQ(session_.settings.SpeedAdjustTable[1], "0.000") << "post 1 is the base";
   const auto after = speeds();

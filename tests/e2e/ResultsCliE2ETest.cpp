@@ -12,7 +12,7 @@
 
 #include "TrackSim.h"
 #include "cli/CliApp.h"
-#include "core/db/CalendarDate.h"
+#include "core/base/CalendarDate.h"
 #include "core/db/Database.h"
 #include "e2e/MiniJson.h"
 #include "e2e/SimProcess.h"

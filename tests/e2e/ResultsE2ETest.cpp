@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "TrackSim.h"
-#include "core/app/DatabaseLifecycle.h"
-#include "core/app/Session.h"
-#include "core/app/Track.h"
 #include "core/app/TrackFiles.h"
+#include "core/base/Track.h"
+#include "core/db/DatabaseLifecycle.h"
 #include "core/db/Schema.h"
+#include "core/db/Session.h"
 #include "core/results/ResultsDownloader.h"
 #include "e2e/MiniJson.h"
 #include "e2e/SimProcess.h"
@@ -48,8 +48,8 @@ class ResultsE2E : public ::testing::TestWithParam<int> {
     std::ofstream(paths_.handicapTemplate()) << "[HANDICAP]\n";
     std::ofstream(paths_.globalSettings())
         << "[HOSTS]\nTRACK" << track_ << "=" << sim_.host() << "\n";
-    initTrackFiles(paths_, track_);
-    session_.selectTrack(track_);
+    initTrackFiles(paths_, Track(track_));
+    session_.selectTrack(Track(track_));
     session_.FillingDatabase = true;
     ASSERT_EQ(OpenTheDatabase(session_).outcome, OpenOutcome::Opened);
   }
@@ -171,7 +171,7 @@ TEST_P(ResultsE2E, StoredRowsMatchWhatWasRun) {
 
 INSTANTIATE_TEST_SUITE_P(AllTracks, ResultsE2E, ::testing::Values(0, 1, 2, 3),
                          [](const auto& info) {
-                           return std::string(kTrackNames[info.param]).substr(0, 4) +
+                           return Track(info.param).name().substr(0, 4) +
                                   std::to_string(info.param);
                          });
 

@@ -6,7 +6,8 @@
 #include <sstream>
 
 #include "cli/CliContext.h"
-#include "core/app/IniFile.h"
+#include "core/app/PrepareHome.h"
+#include "core/base/IniFile.h"
 #include "core/db/TrackDatabase.h"
 #include "e2e/SimProcess.h"
 #include "unit/app/ScratchFolder.h"
@@ -63,11 +64,11 @@ class CreateCliE2E : public ::testing::Test {
   }
 
   std::string setting(const std::string& key) {
-    return ReadIni("HANDICAP", key, paths_.handicapFile(0));
+    return ReadIni("HANDICAP", key, paths_.handicapFile(Track(0)));
   }
 
   std::string query(const std::string& sql) {
-    auto db = TrackDatabase::open(paths_.trackDatabase(0));
+    auto db = TrackDatabase::open(paths_.trackDatabase(Track(0)));
     return db->dbTrack->query(sql).scalar();
   }
 
@@ -92,7 +93,7 @@ TEST_F(CreateCliE2E, CreateOnceThenTheStatisticsCommands) {
     at = created.out.find(step, at);
     ASSERT_NE(at, std::string::npos) << step << " in\n" << created.out;
   }
-  EXPECT_TRUE(std::filesystem::exists(paths_.trackBackup(0)));
+  EXPECT_TRUE(std::filesystem::exists(paths_.trackBackup(Track(0))));
   EXPECT_EQ(setting("SPEEDADJUST5_1"), "0.000");
   EXPECT_EQ(setting("SPEEDADJUST6_1"), "0.000");
   for (int post = 2; post <= 8; ++post)
@@ -120,7 +121,7 @@ TEST_F(CreateCliE2E, CreateOnceThenTheStatisticsCommands) {
   // The ratings are stored again by --save, and only then.
   const std::string kennelCount = query("SELECT Count(*) FROM Kennels");
   {
-    auto db = TrackDatabase::open(paths_.trackDatabase(0));
+    auto db = TrackDatabase::open(paths_.trackDatabase(Track(0)));
     db->dbTrack->execute("UPDATE Kennels SET TrackID = 7");
   }
   const CliRun kennels = run({"stats", "kennels"});
@@ -133,7 +134,7 @@ TEST_F(CreateCliE2E, CreateOnceThenTheStatisticsCommands) {
 
   // The speed adjustments are saved again from the database.
   const std::string post2 = setting("SPEEDADJUST5_2");
-  WriteIni("HANDICAP", "SPEEDADJUST5_2", "9.999", paths_.handicapFile(0));
+  WriteIni("HANDICAP", "SPEEDADJUST5_2", "9.999", paths_.handicapFile(Track(0)));
   const CliRun saved = run({"stats", "save-adjust"});
   ASSERT_EQ(saved.code, 0) << saved.err;
   EXPECT_NE(saved.err.find("Speed adjustments by post saved!"), std::string::npos) << saved.err;

@@ -6,9 +6,10 @@
 #include <chrono>
 #include <fstream>
 
-#include "core/app/IniFile.h"
-#include "core/app/Session.h"
+#include "core/app/PrepareHome.h"
 #include "core/app/TrackCreation.h"
+#include "core/base/IniFile.h"
+#include "core/db/Session.h"
 #include "core/stats/GradeTimes.h"
 #include "core/stats/KennelStats.h"
 #include "core/stats/PostBias.h"
@@ -30,7 +31,7 @@ class StatsE2E : public ::testing::TestWithParam<int> {
     prepareHome(paths_, KORVANE_BIN_DIR);
     std::ofstream(paths_.globalSettings(), std::ios::trunc)
         << "[HOSTS]\nTRACK" << track_ << "=" << sim_.host() << "\n";
-    session_.selectTrack(track_);
+    session_.selectTrack(Track(track_));
   }
 
   Database& sql() { return *session_.db->dbTrack; }
@@ -59,12 +60,12 @@ TEST_P(StatsE2E, CreationFillsRatesAndAdjustsAndEveryTableMatchesItsQueries) {
   EXPECT_EQ(lastStep, 180);
   EXPECT_EQ(labels.back(), "Updates complete....starting Korvane");
   EXPECT_TRUE(port_.messages.empty()) << port_.messages.front().text;
-  EXPECT_TRUE(std::filesystem::exists(paths_.trackBackup(track_)));
+  EXPECT_TRUE(std::filesystem::exists(paths_.trackBackup(Track(track_))));
   const int races = std::stoi(sql().query("SELECT Count(*) FROM Races").scalar());
   EXPECT_GT(races, 1000);
 
   // The 16 speed adjustments are the post statistics' time columns; post 1 is the reference.
-  const PostStatistics posts = ComputePostStatistics(sql(), track_);
+  const PostStatistics posts = ComputePostStatistics(sql(), Track(track_));
   const auto expectedPosts = expect::postStatistics(sql(), track_);
   for (std::size_t p = 1; p <= 8; ++p) {
     EXPECT_EQ(posts.cells[p], expectedPosts[p]) << "post " << p;
@@ -78,8 +79,8 @@ TEST_P(StatsE2E, CreationFillsRatesAndAdjustsAndEveryTableMatchesItsQueries) {
   EXPECT_EQ(ReadIni("HANDICAP", "SPEEDADJUST5_1", session_.handicapFile()), "0.000");
   EXPECT_EQ(ReadIni("HANDICAP", "SPEEDADJUST6_1", session_.handicapFile()), "0.000");
 
-  const TrackStatsLayout& layout = trackStatsLayout(track_);
-  const GradeTimes grades = ComputeGradeTimes(sql(), track_);
+  const TrackStatsLayout& layout = trackStatsLayout(Track(track_));
+  const GradeTimes grades = ComputeGradeTimes(sql(), Track(track_));
   const auto expectedGrades = expect::gradeTimes(sql(), layout.lengths, layout.grades);
   EXPECT_EQ(grades.cells[1], expectedGrades[1]);
   EXPECT_EQ(grades.cells[2], expectedGrades[2]);

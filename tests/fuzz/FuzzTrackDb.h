@@ -67,7 +67,7 @@ struct FuzzTrackDb {
 inline std::array<ChartContext, 5> allLayouts() {
   const auto make = [](int track, int year, int month, int day) {
     ChartContext context;
-    context.TrackIndex = track;
+    context.track = Track(track);
     context.calendarDate = CalendarDate{year, month, day};
     context.ChartDate = context.calendarDate.text();
     return context;

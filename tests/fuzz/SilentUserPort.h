@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/UserPort.h"
+#include "core/base/UserPort.h"
 
 namespace korvane::fuzzing {
 

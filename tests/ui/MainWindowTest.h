@@ -14,8 +14,8 @@
 #include "FakeTrackSite.h"
 #include "ScriptedPort.h"
 #include "TestHome.h"
-#include "core/app/Session.h"
 #include "core/app/TrackFiles.h"
+#include "core/db/Session.h"
 #include "ui/frmEntries.h"
 #include "ui/frmStartUp.h"
 
@@ -74,7 +74,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   // The track's database and settings, as a first run of the command line's init makes them.
-  void giveTrackFiles(int track) { initTrackFiles(home.paths(), track); }
+  void giveTrackFiles(int track) { initTrackFiles(home.paths(), Track(track)); }
 
   // Gives the track its files and runs the start-up choosing it.
   bool startUpWith(int track, Closing how = Closing::LoadProgram) {

@@ -6,7 +6,7 @@
 
 #include "FakeTrackSite.h"
 #include "TrackSim.h"
-#include "core/db/CalendarDate.h"
+#include "core/base/CalendarDate.h"
 #include "core/results/PageFetch.h"
 
 namespace korvane::testing {

@@ -10,7 +10,7 @@
 #include "HelpViewerProbe.h"
 #include "MainWindowTest.h"
 #include "StatsHistory.h"
-#include "core/app/IniFile.h"
+#include "core/base/IniFile.h"
 #include "core/db/Database.h"
 #include "core/stats/GradeTimes.h"
 #include "core/stats/KennelStats.h"
@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StatisticsWindowTest, AvgTimesShowsTheTablesAndChartsOfTheDatabase) {
   addHistory();
-  const GradeTimes grades = ComputeGradeTimes(db(), 0);
-  const PostStatistics posts = ComputePostStatistics(db(), 0);
+  const GradeTimes grades = ComputeGradeTimes(db(), kDerbyLane);
+  const PostStatistics posts = ComputePostStatistics(db(), kDerbyLane);
 
   frmAvgTimes* avg = open<frmAvgTimes>(window->mnuTrackStatistics);
   ASSERT_NE(avg, nullptr);
@@ -208,7 +208,7 @@ TEST_P(SavePostTimeAdjustTest, WritesTheShownTimesReloadsAndCloses) {
   settle();
   session.FillingDatabase = false;
 
-  const auto file = home.paths().handicapFile(0);
+  const auto file = home.paths().handicapFile(Track(0));
   for (std::size_t post = 1; post <= 8; ++post) {
     const std::string n = std::to_string(post);
     // A post without runs has nothing to adjust by.

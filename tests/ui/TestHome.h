@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/app/AppPaths.h"
+#include "core/app/PrepareHome.h"
+#include "core/base/AppPaths.h"
 
 namespace korvane::testing {
 

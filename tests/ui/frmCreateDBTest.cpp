@@ -6,8 +6,8 @@
 
 #include "MainWindowTest.h"
 #include "SimulatedSite.h"
-#include "core/app/IniFile.h"
-#include "core/app/NumberedError.h"
+#include "core/base/IniFile.h"
+#include "core/base/NumberedError.h"
 #include "core/db/Database.h"
 #include "ui/PanelStatusBar.h"
 #include "ui/frmAvgTimes.h"
@@ -77,7 +77,7 @@ class FirstUseTest : public MainWindowTest {
   }
 
   std::string setting(int track, const std::string& key) {
-    return ReadIni("HANDICAP", key, home.paths().handicapFile(track));
+    return ReadIni("HANDICAP", key, home.paths().handicapFile(Track(track)));
   }
 
   int lastProgress = -1;
@@ -112,9 +112,9 @@ TEST_F(FirstUseTest, NewHomeIsCreatedFromTheSiteRatedAdjustedAndReady) {
   EXPECT_EQ(port.waits, (std::vector<int>{2000, 2000, 2000}));
 
   // The files of the track.
-  EXPECT_TRUE(std::filesystem::exists(home.paths().trackDatabase(0)));
-  EXPECT_TRUE(std::filesystem::exists(home.paths().trackBackup(0)));
-  EXPECT_TRUE(std::filesystem::exists(home.paths().handicapFile(0)));
+  EXPECT_TRUE(std::filesystem::exists(home.paths().trackDatabase(Track(0))));
+  EXPECT_TRUE(std::filesystem::exists(home.paths().trackBackup(Track(0))));
+  EXPECT_TRUE(std::filesystem::exists(home.paths().handicapFile(Track(0))));
   for (const char* length : {"5_", "6_"}) {
     for (int post = 1; post <= 8; ++post) {
       const std::string key = std::string("SPEEDADJUST") + length + std::to_string(post);
@@ -182,7 +182,7 @@ TEST_F(FirstUseTest, CreationWindowRefusesToCloseDuringTheFill) {
   EXPECT_EQ(site.asked.size(), 540u);
   EXPECT_EQ(lastProgress, 180);
   EXPECT_EQ(creationWindow(), nullptr);
-  EXPECT_TRUE(std::filesystem::exists(home.paths().trackBackup(1)));
+  EXPECT_TRUE(std::filesystem::exists(home.paths().trackBackup(Track(1))));
   EXPECT_EQ(window->windowTitle().toStdString(), "Main Form - Palm Beach - Korvane 1.1");
 }
 
@@ -201,11 +201,11 @@ TEST_F(FirstUseTest, FailureDuringTheFillIsToldAndEndsTheStartUp) {
   EXPECT_FALSE(session.FillingDatabase);
   EXPECT_EQ(creationWindow(), nullptr);
   // What the fill had stored stays for the next start's catch-up to complete.
-  EXPECT_TRUE(std::filesystem::exists(home.paths().trackDatabase(0)));
+  EXPECT_TRUE(std::filesystem::exists(home.paths().trackDatabase(Track(0))));
 }
 
 TEST_F(FirstUseTest, EveryStatusTextShowsWhole) {
-  session.selectTrack(3);
+  session.selectTrack(Track(3));
   frmCreateDB create(session);
   EXPECT_EQ(create.lblStatus->text().toStdString(), "Creating Race Database for Gulf Park");
   for (const char* text :
@@ -249,8 +249,8 @@ TEST_P(MissingTemplateTest, IsReportedAndNothingIsCreated) {
                                     "created.");
   EXPECT_EQ(port.boxes[1].icon, Icon::Critical);
   EXPECT_TRUE(site.asked.empty());
-  EXPECT_FALSE(std::filesystem::exists(home.paths().trackDatabase(2)));
-  EXPECT_FALSE(std::filesystem::exists(home.paths().trackBackup(2)));
+  EXPECT_FALSE(std::filesystem::exists(home.paths().trackDatabase(Track(2))));
+  EXPECT_FALSE(std::filesystem::exists(home.paths().trackBackup(Track(2))));
   EXPECT_EQ(session.db, nullptr);
   EXPECT_FALSE(session.FillingDatabase);
   EXPECT_EQ(creationWindow(), nullptr);

@@ -16,7 +16,7 @@
 #include <regex>
 
 #include "MainWindowTest.h"
-#include "core/app/IniFile.h"
+#include "core/base/IniFile.h"
 #include "core/handicap/EntriesUrl.h"
 #include "core/handicap/RaceCardBuilder.h"
 #include "core/handicap/RaceProgram.h"
@@ -74,7 +74,7 @@ class CardTest : public MainWindowTest {
     ASSERT_TRUE(startUpWith(0));
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    site.pages[EntriesPath(0, kCardDate, CardTime::Evening)] = readFile(
+    site.pages[EntriesPath(kDerbyLane, kCardDate, CardTime::Evening)] = readFile(
         std::filesystem::path(KORVANE_FIXTURES_DIR) / "entries" / "derby_lane_evening.htm");
     // A database in use holds past races (with none at all, the race key lookup fails).
     addRace("3/01/2008", 1, "C");

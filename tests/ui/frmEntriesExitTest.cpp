@@ -16,9 +16,9 @@ class ExitTest : public MainWindowTest {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->splash()->isVisible(); }, 5000));
   }
 
-  const std::filesystem::path mdb = home.paths().trackDatabase(0);
-  const std::filesystem::path bak = home.paths().trackBackup(0);
-  const std::filesystem::path compacted = home.paths().compactTarget(0);
+  const std::filesystem::path mdb = home.paths().trackDatabase(Track(0));
+  const std::filesystem::path bak = home.paths().trackBackup(Track(0));
+  const std::filesystem::path compacted = home.paths().compactTarget(Track(0));
 };
 
 TEST_F(ExitTest, AnsweredNoKeepsEverythingOpen) {

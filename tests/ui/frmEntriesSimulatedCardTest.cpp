@@ -53,7 +53,7 @@ class SimulatedCardTest : public MainWindowTest {
     const auto today =
         tracksim::Date::fromYmd(session.today.year, session.today.month, session.today.day);
     const bool evening =
-        tracksim::renderPage(1, 0, EntriesPath(0, session.today, CardTime::Evening), today)
+        tracksim::renderPage(1, 0, EntriesPath(kDerbyLane, session.today, CardTime::Evening), today)
             .status == 200;
     return evening ? CardTime::Evening : CardTime::Afternoon;
   }

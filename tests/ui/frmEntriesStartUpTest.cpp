@@ -3,8 +3,8 @@
 #include <iterator>
 
 #include "MainWindowTest.h"
-#include "core/app/DatabaseLifecycle.h"
-#include "core/app/IniFile.h"
+#include "core/base/IniFile.h"
+#include "core/db/DatabaseLifecycle.h"
 #include "ui/PanelStatusBar.h"
 #include "ui/frmSplash.h"
 
@@ -25,7 +25,7 @@ TEST_F(StartUpTest, ChoosingPhoenixOpensItsDatabaseAndCaptionsTheWindow) {
   EXPECT_EQ(session.TrackIndex, 2);
   EXPECT_EQ(session.TrackName, "Phoenix");
   ASSERT_NE(session.db, nullptr);
-  EXPECT_EQ(session.db->dbTrack->file(), home.paths().trackDatabase(2));
+  EXPECT_EQ(session.db->dbTrack->file(), home.paths().trackDatabase(Track(2)));
   EXPECT_EQ(window->sbStatus->panel(1)->text().toStdString(), "Ready...");
   EXPECT_TRUE(port.boxes.empty()) << port.boxes.front().text;
   EXPECT_EQ(std::filesystem::current_path(), home.paths().home());
@@ -63,9 +63,9 @@ TEST_F(StartUpTest, SplashStaysForItsMinimumTimeThenGoes) {
 
 TEST_F(StartUpTest, MenusShowTheTrackSettingsOnceLoaded) {
   giveTrackFiles(1);
-  WriteIni("HANDICAP", "NUMBEROFRACES", "7", home.paths().handicapFile(1));
-  WriteIni("HANDICAP", "USETROUBLERACES", "-1", home.paths().handicapFile(1));
-  WriteIni("HANDICAP", "SPEEDWEIGHT6", "2.5", home.paths().handicapFile(1));
+  WriteIni("HANDICAP", "NUMBEROFRACES", "7", home.paths().handicapFile(Track(1)));
+  WriteIni("HANDICAP", "USETROUBLERACES", "-1", home.paths().handicapFile(Track(1)));
+  WriteIni("HANDICAP", "SPEEDWEIGHT6", "2.5", home.paths().handicapFile(Track(1)));
   window->showTrackSelection = selectTrack(1, Closing::LoadProgram);
   ASSERT_TRUE(window->StartUp());
 
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, SmallScreenTest,
                          });
 
 TEST_F(StartUpTest, DatabaseThatWillNotOpenIsReportedAndLeftAlone) {
-  const auto file = home.paths().trackDatabase(2);
+  const auto file = home.paths().trackDatabase(Track(2));
   const std::string damaged = "not a database, but somebody's file all the same";
   std::ofstream(file, std::ios::binary) << damaged;
   window->showTrackSelection = selectTrack(2, Closing::LoadProgram);

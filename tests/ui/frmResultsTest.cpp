@@ -281,7 +281,7 @@ TEST_F(ResultsWindowTest, RefreshFillsAgainThenEndsWithoutTheExitQuestion) {
   EXPECT_EQ(site.asked.back(), "/EntriesResult/SP03-05-2008SRes.htm");
   EXPECT_FALSE(session.FillingDatabase);
   EXPECT_EQ(session.db, nullptr);
-  EXPECT_TRUE(std::filesystem::exists(home.paths().trackDatabase(0)));
+  EXPECT_TRUE(std::filesystem::exists(home.paths().trackDatabase(Track(0))));
   EXPECT_FALSE(results.isVisible());
   EXPECT_FALSE(window->isVisible());
 }
@@ -321,7 +321,7 @@ TEST_F(ResultsWindowTest, RefreshThatFailsHalfWayEndsTheProgramWithTheDatabaseCl
   EXPECT_EQ(port.boxes[3].text, "disk I/O error\nError in RefreshDB");
   EXPECT_FALSE(session.FillingDatabase);
   EXPECT_EQ(session.db, nullptr);
-  EXPECT_TRUE(std::filesystem::exists(home.paths().trackDatabase(0)));
+  EXPECT_TRUE(std::filesystem::exists(home.paths().trackDatabase(Track(0))));
   EXPECT_FALSE(window->isVisible());
 }
 

@@ -8,7 +8,7 @@
 #include "HelpViewerProbe.h"
 #include "ScriptedPort.h"
 #include "TestHome.h"
-#include "core/app/Session.h"
+#include "core/db/Session.h"
 #include "ui/frmStartUp.h"
 
 namespace korvane::testing {
@@ -47,7 +47,7 @@ TEST_F(StartUpWindowTest, HelpOpensTheStartingUpTopic) {
 }
 
 TEST_F(StartUpWindowTest, ClosingWithNoOptionSelectedLeavesTheTrackAlone) {
-  session.selectTrack(1);
+  session.selectTrack(Track(1));
   for (QRadioButton* option : selection.optTrack) {
     option->setAutoExclusive(false);
     option->setChecked(false);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/UserPort.h"
+#include "core/base/UserPort.h"
 
 namespace korvane::testing {
 

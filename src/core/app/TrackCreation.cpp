@@ -4,9 +4,9 @@
 #include <system_error>
 #include <vector>
 
-#include "core/app/DatabaseLifecycle.h"
-#include "core/app/Session.h"
-#include "core/app/UserPort.h"
+#include "core/base/UserPort.h"
+#include "core/db/DatabaseLifecycle.h"
+#include "core/db/Session.h"
 #include "core/results/ResultsDownloader.h"
 #include "core/stats/KennelStats.h"
 #include "core/stats/PostStatistics.h"
@@ -49,7 +49,7 @@ void copyThroughTemporary(const fs::path& from, const fs::path& to) {
 fs::path freeKeptName(const Session& s) {
   for (int n = 1;; ++n) {
     const std::string ending = n == 1 ? ".old.bak" : ".old" + std::to_string(n) + ".bak";
-    fs::path candidate = s.paths.trackBase(s.TrackIndex, ending.c_str());
+    fs::path candidate = s.paths.trackBase(s.track(), ending.c_str());
     std::error_code ec;
     if (!fs::exists(candidate, ec)) return candidate;
   }
@@ -64,7 +64,7 @@ CreationResult refuse(Session& s, CreationOutcome outcome, std::string message) 
 // track's handicap file. A failure takes back what was copied, so the next start tries again.
 std::optional<CreationResult> makeCopies(Session& s, fs::path& keptBackup) {
   const fs::path database = s.trackDatabaseFile();
-  const fs::path backup = s.paths.trackBackup(s.TrackIndex);
+  const fs::path backup = s.paths.trackBackup(s.track());
   const std::string cannot = "  The race database for " + s.TrackName + " cannot be created.";
 
   std::error_code ec;
@@ -147,7 +147,7 @@ CreationResult StartFill(Session& s, PageFetcher fetch, const CreationObserver& 
 
   status("Kennel Statistics Updated....Updating Speed Adjust by Post");
   s.port->wait(kCreationPauseMs);
-  SaveSpeedAdjustments(s, ComputePostStatistics(*s.db->dbTrack, s.TrackIndex));
+  SaveSpeedAdjustments(s, ComputePostStatistics(*s.db->dbTrack, s.track()));
   s.port->pumpEvents();
 
   status("Updates complete....starting " + s.AppTitle);

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "core/app/AppPaths.h"
+#include "core/base/AppPaths.h"
 
 namespace korvane {
 
@@ -29,7 +29,7 @@ void copyWhereAbsent(const std::filesystem::path& from, const std::filesystem::p
 
 }  // namespace
 
-std::vector<std::filesystem::path> initTrackFiles(const AppPaths& paths, int track) {
+std::vector<std::filesystem::path> initTrackFiles(const AppPaths& paths, Track track) {
   std::vector<std::filesystem::path> created;
   copyWhereAbsent(paths.templateDatabase(), paths.trackDatabase(track), created);
   copyWhereAbsent(paths.handicapTemplate(), paths.handicapFile(track), created);

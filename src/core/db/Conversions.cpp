@@ -6,8 +6,9 @@
 #include <system_error>
 #include <utility>
 
-#include "core/app/NumberedError.h"
-#include "core/db/CalendarDate.h"
+#include "core/base/CalendarDate.h"
+#include "core/base/NumberedError.h"
+#include "core/base/Text.h"
 
 namespace korvane {
 
@@ -66,10 +67,7 @@ std::string ExtractPreText(std::string_view page) {
   for (char c : text) {
     if (c != '_') result += c;
   }
-  const std::size_t first = result.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const std::size_t last = result.find_last_not_of(' ');
-  return result.substr(first, last - first + 1);
+  return std::string(trimSpaces(result));
 }
 
 void WriteToFile(std::string_view text, const std::filesystem::path& name, bool append,

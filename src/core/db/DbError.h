@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/NumberedError.h"
+#include "core/base/NumberedError.h"
 
 namespace korvane {
 

@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
-#include "core/app/UserPort.h"
+#include "core/base/Text.h"
+#include "core/base/UserPort.h"
 #include "core/db/TrackDatabase.h"
 
 namespace korvane {
 
 namespace {
-
-std::string trimmed(std::string s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const auto last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
-}
 
 void showFailure(UserPort& port, const NumberedError& e, const std::string& label,
                  const std::string& second) {
@@ -126,7 +120,7 @@ std::string GetGrade(TrackDatabase& db, UserPort& port, std::int64_t raceID) {
   try {
     if (rs.empty()) throw DbError(kErrNoCurrentRow, "No current record.");
     if (!rs.FindLast({{"RaceID", raceID}})) return "Scl";
-    return trimmed(rs.text("Grade"));
+    return std::string(trimSpaces(rs.text("Grade")));
   } catch (const DbError& e) {
     showFailure(port, e, "GetGrade Function", "RaceId is " + std::to_string(raceID));
     return {};

@@ -1,16 +1,13 @@
 #include "core/db/QueryResult.h"
 
-#include <strings.h>
-
+#include "core/base/Text.h"
 #include "core/db/DbError.h"
 
 namespace korvane {
 
 int QueryResult::columnIndex(std::string_view name) const {
   for (size_t i = 0; i < columns_.size(); ++i) {
-    if (columns_[i].size() == name.size() &&
-        strncasecmp(columns_[i].c_str(), name.data(), name.size()) == 0)
-      return static_cast<int>(i);
+    if (equalsNoCase(columns_[i], name)) return static_cast<int>(i);
   }
   return -1;
 }

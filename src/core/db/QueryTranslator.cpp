@@ -2,21 +2,14 @@
 
 #include <cctype>
 
+#include "core/base/Text.h"
+
 namespace korvane {
 
 namespace {
 
 bool isWordChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
-bool equalsWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 // Reads a quoted literal starting at s[i] (the quote); returns its content, unescaped.
@@ -82,9 +75,7 @@ std::string translateQuery(std::string_view s) {
       while (i < s.size() && isWordChar(s[i])) ++i;
       const std::string_view word = s.substr(start, i - start);
       out += word;
-      lastWord.clear();
-      for (char w : word)
-        lastWord += static_cast<char>(std::toupper(static_cast<unsigned char>(w)));
+      lastWord = upperAscii(word);
       if (lastWord == "DELETE") {
         // "DELETE * FROM t" is "DELETE FROM t".
         size_t j = i;
@@ -92,7 +83,7 @@ std::string translateQuery(std::string_view s) {
         if (j < s.size() && s[j] == '*') {
           size_t k = j + 1;
           while (k < s.size() && std::isspace(static_cast<unsigned char>(s[k]))) ++k;
-          if (equalsWord(s.substr(k, 4), "FROM") && (k + 4 >= s.size() || !isWordChar(s[k + 4])))
+          if (equalsNoCase(s.substr(k, 4), "FROM") && (k + 4 >= s.size() || !isWordChar(s[k + 4])))
             i = j + 1;
         }
       }

@@ -1,38 +1,15 @@
 #include "core/db/Recordset.h"
 
-#include <strings.h>
-
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
 
 namespace korvane {
 
 namespace {
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string_view trimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-std::optional<double> parseNumber(std::string_view s) {
-  s = trimBlanks(s);
-  if (s.empty()) return std::nullopt;
-  if (s.front() == '+') s.remove_prefix(1);
-  double d = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(d)) return std::nullopt;
-  return d;
-}
 
 [[noreturn]] void conversionError() {
   throw DbError(kErrConversion, "Data type conversion error.");
@@ -53,7 +30,7 @@ size_t utf8Length(std::string_view s) {
 
 Recordset::Recordset(Database& db, std::string table) : db_(db), table_(std::move(table)) {
   for (const auto& [name, declared] : db_.columns(table_)) {
-    const std::string type = upper(declared);
+    const std::string type = upperAscii(declared);
     Column c{name, Kind::Text, 0, false};
     if (type.find("SMALLINT") != std::string::npos) {
       c.kind = Kind::Integer;
@@ -73,10 +50,10 @@ Recordset::Recordset(Database& db, std::string table) : db_(db), table_(std::mov
   // The auto-numbered key is the table's integer primary key declared AUTOINCREMENT.
   const QueryResult sql =
       db_.query("SELECT sql FROM sqlite_master WHERE type='table' AND name=?", {Value(table_)});
-  const std::string ddl = upper(sql.scalar());
+  const std::string ddl = upperAscii(sql.scalar());
   if (ddl.find("AUTOINCREMENT") != std::string::npos) {
     for (Column& c : columns_) {
-      const std::string needle = upper(c.name) + " INTEGER PRIMARY KEY AUTOINCREMENT";
+      const std::string needle = upperAscii(c.name) + " INTEGER PRIMARY KEY AUTOINCREMENT";
       if (ddl.find(needle) != std::string::npos) c.autoNumber = true;
     }
   }
@@ -84,8 +61,7 @@ Recordset::Recordset(Database& db, std::string table) : db_(db), table_(std::mov
 
 const Recordset::Column& Recordset::column(std::string_view name) const {
   for (const Column& c : columns_)
-    if (c.name.size() == name.size() && strncasecmp(c.name.c_str(), name.data(), name.size()) == 0)
-      return c;
+    if (equalsNoCase(c.name, name)) return c;
   throw DbError(kErrNoSuchField, "Item not found in this collection.");
 }
 
@@ -189,7 +165,7 @@ std::int64_t Recordset::integer(std::string_view name) {
   if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
   if (const auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(std::nearbyint(*d));
   if (const auto* s = std::get_if<std::string>(&v)) {
-    if (auto d = parseNumber(*s)) return static_cast<std::int64_t>(std::nearbyint(*d));
+    if (auto d = ToDouble(*s)) return static_cast<std::int64_t>(std::nearbyint(*d));
   }
   return 0;
 }
@@ -226,7 +202,7 @@ Value Recordset::convert(const Column& c, Value v) const {
   } else if (const auto* x = std::get_if<double>(&v)) {
     d = *x;
   } else {
-    const auto parsed = parseNumber(std::get<std::string>(v));
+    const auto parsed = ToDouble(std::get<std::string>(v));
     if (!parsed) conversionError();
     d = *parsed;
   }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/base/Numbers.h"
+
 namespace korvane {
 
 std::string valueText(const Value& v) {
@@ -17,6 +19,10 @@ std::string valueText(const Value& v) {
     return buf;
   }
   return {};
+}
+
+std::optional<double> valueNumber(const Value& v) {
+  return ToDouble(valueText(v));
 }
 
 }  // namespace korvane

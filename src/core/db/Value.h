@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -15,5 +16,9 @@ inline bool isNull(const Value& v) {
 
 // The cell as the program reads it: NULL is empty, numbers in their shortest exact form.
 std::string valueText(const Value& v);
+
+// The cell read as a number through its text (so a decimal column gives its 15-digit value);
+// nullopt for an empty cell or a text that is not a number.
+std::optional<double> valueNumber(const Value& v);
 
 }  // namespace korvane

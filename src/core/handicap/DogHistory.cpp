@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/base/Text.h"
 #include "core/db/Database.h"
 #include "core/db/QueryTranslator.h"
 #include "core/handicap/HandicapFactors.h"
@@ -20,12 +21,6 @@ std::optional<float> singleValue(const Value& v) {
   if (const auto* d = std::get_if<double>(&v)) return static_cast<float>(*d);
   if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<float>(*i);
   return std::nullopt;
-}
-
-std::string trimmed(std::string s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 const std::string& historyQuery() {
@@ -57,7 +52,7 @@ DogHistory DogHistory::Load(Database& db, std::int64_t dogID, std::int64_t maxRa
     row.clean = wholeValue(st.column(5)).value_or(0) != 0;
     if (row.FinishPosition && *row.FinishPosition <= 3) {
       const Value grade = st.column(6);
-      row.grade = isNull(grade) ? std::string("Scl") : trimmed(valueText(grade));
+      row.grade = isNull(grade) ? std::string("Scl") : std::string(trimSpaces(valueText(grade)));
     }
     history.rows.push_back(std::move(row));
   }

@@ -1,9 +1,9 @@
 #include "core/handicap/DogHistoryTable.h"
 
-#include <charconv>
-#include <cstdio>
 #include <optional>
 
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
 #include "core/db/Lookups.h"
 #include "core/db/TrackDatabase.h"
 
@@ -11,13 +11,9 @@ namespace korvane {
 
 namespace {
 
-std::optional<std::int64_t> wholeNumber(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+// Ids as the card and the history hold them; spaces around are allowed.
+std::optional<std::int64_t> idNumber(std::string_view text) {
+  return readWholeNumber(trimSpaces(text));
 }
 
 std::string twoDecimals(const Value& v) {
@@ -29,9 +25,7 @@ std::string twoDecimals(const Value& v) {
   } else {
     return valueText(v);
   }
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", seconds);
-  return buffer;
+  return FormatFixedBinary(seconds, 2);
 }
 
 }  // namespace
@@ -46,8 +40,8 @@ DogHistoryTable DogHistoryTable::Load(TrackDatabase& db, UserPort& port, std::st
                                       std::string_view maxRaceID) {
   DogHistoryTable table;
   table.rows.push_back(headings());
-  const auto dog = wholeNumber(dogID);
-  const auto bound = wholeNumber(maxRaceID);
+  const auto dog = idNumber(dogID);
+  const auto bound = idNumber(maxRaceID);
   if (!dog || !bound) return table;
 
   const QueryResult history = db.dbTrack->query(
@@ -65,7 +59,7 @@ DogHistoryTable DogHistoryTable::Load(TrackDatabase& db, UserPort& port, std::st
     row[Odds] = history.text(r, "OddsOff");
     row[Comments] = history.text(r, "Comments");
     row[Weight] = history.text(r, "Weight");
-    if (const auto race = wholeNumber(row[RaceID])) {
+    if (const auto race = idNumber(row[RaceID])) {
       row[Grade] = GetGrade(db, port, *race);
       row[Date] = GetDate(db, port, *race);
     }

@@ -1,7 +1,7 @@
 #include "core/handicap/EntriesDownloader.h"
 
-#include "core/app/Session.h"
-#include "core/app/UserPort.h"
+#include "core/base/UserPort.h"
+#include "core/db/Session.h"
 
 namespace korvane {
 
@@ -37,7 +37,7 @@ EntriesDownloader::Outcome EntriesDownloader::Download(const CalendarDate& date,
   port.status("Downloading entries...");
   port.progress(0, 0);
 
-  lastAddress_ = EntriesUrl(trackHost(s_.paths, s_.TrackIndex), s_.TrackIndex, date, time);
+  lastAddress_ = EntriesUrl(trackHost(s_.paths, s_.track()), s_.track(), date, time);
   const std::string page = fetch_(lastAddress_);
   switch (classifyPage(page)) {
     case PageKind::NotFound:
@@ -51,7 +51,7 @@ EntriesDownloader::Outcome EntriesDownloader::Download(const CalendarDate& date,
   }
   port.pumpEvents();
   RaceProgram parsed = program_;
-  parsed.ParseEntries(page, s_.TrackIndex, date, time, *s_.db, port);
+  parsed.ParseEntries(page, s_.track(), date, time, *s_.db, port);
   // A page without a single race marker holds no program to show.
   if (parsed.raceCount() == 0) {
     port.message(kNoRaceMessage, Icon::Information);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/db/CalendarDate.h"
+#include "core/base/CalendarDate.h"
 #include "core/handicap/EntriesUrl.h"
 #include "core/handicap/RaceProgram.h"
 #include "core/results/PageFetch.h"

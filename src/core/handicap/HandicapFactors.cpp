@@ -2,10 +2,9 @@
 
 #include <array>
 
-#include "core/app/NumberedError.h"
-#include "core/app/SettingsText.h"
-#include "core/app/UserPort.h"
-#include "core/handicap/CardNumbers.h"
+#include "core/base/NumberedError.h"
+#include "core/base/Numbers.h"
+#include "core/base/UserPort.h"
 
 namespace korvane {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/HandicapSettings.h"
+#include "core/base/HandicapSettings.h"
 #include "core/handicap/DogHistory.h"
 
 namespace korvane {

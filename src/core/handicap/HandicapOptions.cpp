@@ -1,10 +1,10 @@
 #include "core/handicap/HandicapOptions.h"
 
-#include "core/app/DatabaseLifecycle.h"
-#include "core/app/IniFile.h"
-#include "core/app/Session.h"
-#include "core/app/SettingsText.h"
-#include "core/app/UserPort.h"
+#include "core/base/IniFile.h"
+#include "core/base/Numbers.h"
+#include "core/base/UserPort.h"
+#include "core/db/DatabaseLifecycle.h"
+#include "core/db/Session.h"
 
 namespace korvane {
 

@@ -5,8 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/app/SettingsText.h"
-#include "core/handicap/CardNumbers.h"
+#include "core/base/Numbers.h"
 
 namespace korvane {
 
@@ -22,7 +21,7 @@ void NormalizeColumn(RaceCard& card, std::size_t column, bool higherIsBetter, st
   double max = -9999999;
   double min = 9999999;
   for (std::size_t r = first; r < card.rows.size(); ++r) {
-    const auto v = CellNumber(card.rows[r][column]);
+    const auto v = ToDouble(card.rows[r][column]);
     if (!v) return;
     values.push_back(*v);
     max = std::max(max, *v);
@@ -46,11 +45,11 @@ void NormalizeColumn(RaceCard& card, std::size_t column, bool higherIsBetter, st
 void ComputePowerRatings(RaceCard& card, const FactorWeights& w) {
   for (std::size_t r = 1; r < card.rows.size(); ++r) {
     RaceCard::Row& row = card.rows[r];
-    const auto speed = CellNumber(row[RaceCard::Speed]);
-    const auto brk = CellNumber(row[RaceCard::Break]);
-    const auto close = CellNumber(row[RaceCard::Close]);
-    const auto cls = CellNumber(row[RaceCard::Class]);
-    const auto trouble = CellNumber(row[RaceCard::Trouble]);
+    const auto speed = ToDouble(row[RaceCard::Speed]);
+    const auto brk = ToDouble(row[RaceCard::Break]);
+    const auto close = ToDouble(row[RaceCard::Close]);
+    const auto cls = ToDouble(row[RaceCard::Class]);
+    const auto trouble = ToDouble(row[RaceCard::Trouble]);
     if (!speed || !brk || !close || !cls || !trouble) continue;
     const double pr = w.speed * *speed + w.breakAverage * *brk + w.closeAverage * *close +
                       w.classRating * *cls + w.troubleRating * *trouble;
@@ -61,7 +60,7 @@ void ComputePowerRatings(RaceCard& card, const FactorWeights& w) {
 void SortByPowerRating(RaceCard& card) {
   if (card.rows.size() < 3) return;
   const auto key = [](const RaceCard::Row& row) {
-    return CellNumber(row[RaceCard::PR]).value_or(-std::numeric_limits<double>::infinity());
+    return ToDouble(row[RaceCard::PR]).value_or(-std::numeric_limits<double>::infinity());
   };
   std::stable_sort(
       card.rows.begin() + 1, card.rows.end(),

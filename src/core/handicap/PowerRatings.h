@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "core/app/HandicapSettings.h"
+#include "core/base/HandicapSettings.h"
 #include "core/handicap/HandicapFactors.h"
 #include "core/handicap/RaceCard.h"
 

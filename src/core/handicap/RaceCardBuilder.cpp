@@ -4,26 +4,19 @@
 #include <array>
 #include <charconv>
 
-#include "core/app/NumberedError.h"
-#include "core/app/Session.h"
-#include "core/app/UserPort.h"
+#include "core/base/NumberedError.h"
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+#include "core/base/UserPort.h"
 #include "core/db/Lookups.h"
+#include "core/db/Session.h"
 #include "core/db/TrackDatabase.h"
-#include "core/handicap/CardNumbers.h"
 #include "core/handicap/HandicapFactors.h"
 #include "core/handicap/PowerRatings.h"
-#include "core/handicap/ProgramText.h"
 
 namespace korvane {
 
 namespace {
-
-std::optional<std::int64_t> wholeNumber(std::string_view text) {
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 // The dogs' rows of Dogs, one card row per dog, in the order of the race's list.
 void loadDogs(RaceCard& card, Database& db, const std::vector<std::int64_t>& ids) {
@@ -62,15 +55,6 @@ void loadDogs(RaceCard& card, Database& db, const std::vector<std::int64_t>& ids
   }
 }
 
-template <typename Step>
-void passOver(Step&& step) {
-  try {
-    step();
-  } catch (const NumberedError&) {
-    // The card is still built; this step's cells stay as they were.
-  }
-}
-
 }  // namespace
 
 std::optional<RaceCard> LoadGrid1(RaceProgram& program, TrackDatabase& db, UserPort& port,
@@ -79,8 +63,8 @@ std::optional<RaceCard> LoadGrid1(RaceProgram& program, TrackDatabase& db, UserP
 
   std::vector<std::int64_t> list;
   if (!program.RaceDogIDs[race].empty()) {
-    for (std::string_view id : programtext::split(program.RaceDogIDs[race], ","))
-      if (const auto value = wholeNumber(id)) list.push_back(*value);
+    for (std::string_view id : split(program.RaceDogIDs[race], ","))
+      if (const auto value = readWholeNumber(id)) list.push_back(*value);
   }
 
   RaceCard card;
@@ -123,11 +107,11 @@ std::optional<RaceCard> LoadGrid1(RaceProgram& program, TrackDatabase& db, UserP
   card.MaxRaceID = program.MaxRaceID;
 
   const LengthClass lengthClass = lengthClassOf(lengthTextOf(program.RaceInfoLabel));
-  const std::int64_t bound = wholeNumber(program.MaxRaceID).value_or(0);
+  const std::int64_t bound = readWholeNumber(program.MaxRaceID).value_or(0);
   for (std::size_t r = 1; r < card.rows.size(); ++r) {
     RaceCard::Row& row = card.rows[r];
-    const auto dogID = wholeNumber(row[RaceCard::DogID]);
-    const auto post = wholeNumber(row[RaceCard::Post]);
+    const auto dogID = readWholeNumber(row[RaceCard::DogID]);
+    const auto post = readWholeNumber(row[RaceCard::Post]);
     if (!dogID) continue;
     const DogFactors f = ComputeDogFactors(*db.dbTrack, port, *dogID, bound, lengthClass,
                                            int(post.value_or(0)), settings);
@@ -151,7 +135,7 @@ std::optional<RaceCard> LoadGrid1(RaceProgram& program, TrackDatabase& db, UserP
     std::string& kennel = card.rows[r][RaceCard::Kennel];
     if (kennel.empty()) continue;
     passOver([&] {
-      if (const auto id = wholeNumber(kennel)) kennel = GetKennelName(db, *id);
+      if (const auto id = readWholeNumber(kennel)) kennel = GetKennelName(db, *id);
     });
   }
   card.rows[0][RaceCard::Kennel] = "Kennel";

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/app/HandicapSettings.h"
+#include "core/base/HandicapSettings.h"
 #include "core/handicap/RaceCard.h"
 #include "core/handicap/RaceProgram.h"
 

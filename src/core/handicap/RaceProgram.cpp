@@ -1,25 +1,18 @@
 #include "core/handicap/RaceProgram.h"
 
-#include "core/app/UserPort.h"
+#include "core/base/Text.h"
+#include "core/base/UserPort.h"
 #include "core/db/Conversions.h"
 #include "core/db/Database.h"
 #include "core/db/Lookups.h"
 #include "core/db/TrackDatabase.h"
-#include "core/handicap/ProgramText.h"
 #include "core/results/PageText.h"
-#include "core/results/ResultsDownloader.h"
 
 namespace korvane {
-
-using namespace programtext;
 
 namespace {
 
 constexpr auto npos = std::string_view::npos;
-
-constexpr int kPalmBeach = 1;
-constexpr int kPhoenix = 2;
-constexpr int kGulfPark = 3;
 
 bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != npos;
@@ -27,7 +20,7 @@ bool contains(std::string_view text, std::string_view part) {
 
 // A piece cut from the page, trimmed, as the database and the windows hold text.
 std::string field(std::string_view piece) {
-  return singleByteToUtf8(trim(piece));
+  return singleByteToUtf8(trimSpaces(piece));
 }
 
 std::int64_t kennelID(TrackDatabase& db, std::string_view kennel) {
@@ -47,29 +40,24 @@ void appendDog(std::string& list, std::int64_t id) {
 }
 
 // The text that marks the start of each race (the end of each race for Gulf Park).
-std::string raceMarker(int track, EntriesLayout layout) {
-  switch (track) {
-    case kPalmBeach:
-      return "Palm Beach";
-    case kPhoenix:
-      return layout == EntriesLayout::A ? "Phoenix" + std::string(10, ' ') : "Phoenix - ";
-    case kGulfPark:
-      return "This data may be subject to revision prior to post time";
-    default:
-      return "DERBY LANE";
-  }
+std::string raceMarker(Track track, EntriesLayout layout) {
+  if (track == kPalmBeach) return "Palm Beach";
+  if (track == kPhoenix)
+    return layout == EntriesLayout::A ? "Phoenix" + std::string(10, ' ') : "Phoenix - ";
+  if (track == kGulfPark) return "This data may be subject to revision prior to post time";
+  return "DERBY LANE";
 }
 
 }  // namespace
 
-void RaceProgram::ParseEntries(std::string_view page, int track, const CalendarDate& date,
+void RaceProgram::ParseEntries(std::string_view page, Track track, const CalendarDate& date,
                                CardTime time, TrackDatabase& db, UserPort& port) {
   // Built aside: a failure part way leaves the previous program as it was.
   RaceProgram next;
-  next.TrackIndex = track;
+  next.track = track;
   next.calendarDate = date;
   next.timeOfDay = time;
-  next.layout = entriesLayout(track, date);
+  next.layout = track.entriesLayout(date);
   // Layout B pages carry no card date or time; layouts A and C overwrite these from the page.
   next.CardDate = date.text();
   next.CardTimeOfDay = cardTimeName(time);
@@ -91,7 +79,7 @@ void RaceProgram::ParseEntries(std::string_view page, int track, const CalendarD
   if (next.layout == EntriesLayout::B) {
     const std::size_t start = track == kPalmBeach ? 2 : 0;
     for (int i = 1; i <= races; ++i) {
-      std::string info = trim(mid(next.RaceBlocks[i], start, 37));
+      std::string info(trimSpaces(midZeroBased(next.RaceBlocks[i], start, 37)));
       info = replaceAll(info, ",", " ");
       info = replaceAll(info, "</", "");
       info = replaceAll(info, "<", "");
@@ -134,7 +122,7 @@ std::string RaceProgram::ParseRace(std::string_view block, TrackDatabase& db, Us
 
 std::string RaceProgram::parseRaceA(std::string_view block, TrackDatabase& db, UserPort& port) {
   const std::vector<std::string_view> lines = split(block, "\r\n");
-  std::string header = trim(lines[0]);
+  std::string header(trimSpaces(lines[0]));
   header = replaceAll(header, "Race " + std::to_string(CurrentRace) + "  ", "");
   header = replaceAll(header, "  ", " ");
   RaceHeaders[CurrentRace] = singleByteToUtf8(header);
@@ -144,18 +132,18 @@ std::string RaceProgram::parseRaceA(std::string_view block, TrackDatabase& db, U
     const std::string_view line = lines[i];
     if (line.empty() || line[0] < '1' || line[0] > '9') continue;
     DogDetails details;
-    details.kennelID = kennelID(db, mid(line, 30, 23));
+    details.kennelID = kennelID(db, midZeroBased(line, 30, 23));
     // The pedigree line, two below: colour, sex and whelping date stand before the first "/".
     if (i + 2 < lines.size()) {
       const std::string_view below = lines[i + 2];
       const auto slash = below.find('/');
       if (slash != npos && slash >= 4) {
-        details.birthDate = field(mid(below, slash - 2, 10));
-        details.sex = field(mid(below, slash - 4, 2));
+        details.birthDate = field(midZeroBased(below, slash - 2, 10));
+        details.sex = field(midZeroBased(below, slash - 4, 2));
         details.color = field(below.substr(0, slash - 3));
       }
     }
-    appendDog(list, dogID(db, port, mid(line, 2, 18), details));
+    appendDog(list, dogID(db, port, midZeroBased(line, 2, 18), details));
   }
   return list;
 }
@@ -192,7 +180,7 @@ std::string RaceProgram::parseRaceB(std::string_view block, TrackDatabase& db, U
         details.dam = field(dam.found ? dam.text : block.substr(d + 4));
       }
     }
-    appendDog(list, dogID(db, port, mid(block, p + 6, 19), details));
+    appendDog(list, dogID(db, port, midZeroBased(block, p + 6, 19), details));
   }
   return list;
 }
@@ -207,8 +195,8 @@ std::string RaceProgram::parseRaceC(std::string_view block, TrackDatabase& db, U
     const std::string_view line = lines[h];
     const auto first = line.find('-');
     const auto second = line.find('-', first + 1);
-    std::string header =
-        trim(second == npos ? line.substr(first + 1) : line.substr(first + 1, second - first - 1));
+    std::string header(trimSpaces(second == npos ? line.substr(first + 1)
+                                                 : line.substr(first + 1, second - first - 1)));
     if (CurrentRace == 1) {
       // The last word found wins.
       if (contains(line, "Evening")) CardTimeOfDay = "Evening";
@@ -217,14 +205,14 @@ std::string RaceProgram::parseRaceC(std::string_view block, TrackDatabase& db, U
       // "Wednesday March 5, 2008": month by name, day with two digits, year.
       const auto blank = header.find(' ');
       if (blank != npos) {
-        const std::string t = trim(std::string_view(header).substr(blank));
+        const std::string t(trimSpaces(std::string_view(header).substr(blank)));
         const std::string year = t.size() > 4 ? t.substr(t.size() - 4) : t;
         const std::string month = MonthNumber(t.substr(0, t.find(' ')));
         const auto comma = t.find(',');
         std::string day;
         if (comma != npos) {
           const std::size_t from = comma >= 2 ? comma - 2 : 0;
-          day = trim(std::string_view(t).substr(from, comma - from));
+          day = trimSpaces(std::string_view(t).substr(from, comma - from));
         }
         if (day.size() == 1) day = "0" + day;
         CardDate = month + "/" + day + "/" + year;
@@ -232,8 +220,10 @@ std::string RaceProgram::parseRaceC(std::string_view block, TrackDatabase& db, U
     }
     if (h + 1 < lines.size()) {
       const std::string_view below = lines[h + 1];
-      header += ", Grade: " + trim(below.size() > 2 ? below.substr(below.size() - 2) : below);
-      header += ", Length: " + trim(mid(below, 0, 4));
+      header += ", Grade: ";
+      header += trimSpaces(below.size() > 2 ? below.substr(below.size() - 2) : below);
+      header += ", Length: ";
+      header += trimSpaces(midZeroBased(below, 0, 4));
     }
     RaceHeaders[CurrentRace] = singleByteToUtf8(header);
   }
@@ -243,7 +233,7 @@ std::string RaceProgram::parseRaceC(std::string_view block, TrackDatabase& db, U
     const std::string_view line = lines[i];
     if (line.size() < 3 || line[1] != '(' || line[2] < '1' || line[2] > '9') continue;
     DogDetails details;
-    if (i > 0) details.kennelID = kennelID(db, mid(lines[i - 1], 73, 31));
+    if (i > 0) details.kennelID = kennelID(db, midZeroBased(lines[i - 1], 73, 31));
     if (i + 1 < lines.size()) {
       // "Brindle F., Feb 3, 2005, ... Sire - Dam": the details line below the dog's line.
       const std::string_view l = lines[i + 1];
@@ -251,16 +241,17 @@ std::string RaceProgram::parseRaceC(std::string_view block, TrackDatabase& db, U
       const auto dash = l.find('-');
       if (firstComma != npos) {
         const std::size_t c1 = firstComma + 1;
-        const std::string r = trim(mid(l, c1, 13));
+        const std::string r(trimSpaces(midZeroBased(l, c1, 13)));
         const auto blank = r.find(' ');
-        const std::string day = replaceAll(mid(r, blank == npos ? 0 : blank + 1, 2), ",", "");
+        const std::string day =
+            replaceAll(midZeroBased(r, blank == npos ? 0 : blank + 1, 2), ",", "");
         const std::string year = r.size() > 4 ? r.substr(r.size() - 4) : r;
-        details.birthDate = field(MonthNumber(mid(r, 0, 3)) + "/" + day + "/" + year);
+        details.birthDate = field(MonthNumber(midZeroBased(r, 0, 3)) + "/" + day + "/" + year);
         const auto c2 = l.find(',', c1);
         if (c2 != npos && dash != npos && dash > c2 + 7)
           details.sire = field(l.substr(c2 + 7, dash - c2 - 7));
       }
-      if (dash != npos) details.dam = field(mid(l, dash + 1, dash < 74 ? 74 - dash : 0));
+      if (dash != npos) details.dam = field(midZeroBased(l, dash + 1, dash < 74 ? 74 - dash : 0));
       // A line with neither mark leaves sex and colour as they are stored.
       std::size_t mark = npos;
       if (contains(l, "F., ")) {
@@ -273,7 +264,7 @@ std::string RaceProgram::parseRaceC(std::string_view block, TrackDatabase& db, U
       if (mark != npos)
         details.color = field(mark > 7 ? l.substr(7, mark - 7) : std::string_view());
     }
-    appendDog(list, dogID(db, port, mid(line, 7, 32), details));
+    appendDog(list, dogID(db, port, midZeroBased(line, 7, 32), details));
   }
   return list;
 }
@@ -293,8 +284,7 @@ void RaceProgram::SetRaceKey(int race, TrackDatabase& db, UserPort& port) {
       CardDate = MonthNumber(word(1)) + "/" + word(2) + "/" + word(3);
       // The key must find the race as stored: Phoenix stores the dates from 3/7/2008 on without
       // a leading zero, while its programs print the day with two digits until 3/10/2008.
-      if (const auto date = CalendarDate::parse(CardDate))
-        CardDate = storedDateText(TrackIndex, *date);
+      if (const auto date = CalendarDate::parse(CardDate)) CardDate = track.storedDateText(*date);
       CardTimeOfDay = word(4);
       break;
     }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/db/CalendarDate.h"
+#include "core/base/CalendarDate.h"
 #include "core/handicap/EntriesUrl.h"
 
 namespace korvane {
@@ -19,7 +19,7 @@ class UserPort;
 class RaceProgram {
  public:
   // Which program this is: the track, the calendar's date and the chosen card.
-  int TrackIndex = 0;
+  Track track;
   CalendarDate calendarDate;
   CardTime timeOfDay = CardTime::Evening;
   EntriesLayout layout = EntriesLayout::A;
@@ -43,7 +43,7 @@ class RaceProgram {
   // Cuts the entries page of the program described by track, date and time into races and
   // reads every race's dogs, finding or adding each dog and kennel in db. Replaces all arrays;
   // CurrentRace is 1 afterwards. The page is single-byte text as fetched.
-  void ParseEntries(std::string_view page, int track, const CalendarDate& date, CardTime time,
+  void ParseEntries(std::string_view page, Track track, const CalendarDate& date, CardTime time,
                     TrackDatabase& db, UserPort& port);
 
   // Reads the dogs of one race block (race CurrentRace) and returns its DogID list. Layouts A

@@ -3,11 +3,11 @@
 #include <ctime>
 #include <system_error>
 
-#include "core/app/AppPaths.h"
-#include "core/app/Session.h"
-#include "core/app/UserPort.h"
+#include "core/base/AppPaths.h"
+#include "core/base/Text.h"
+#include "core/base/UserPort.h"
 #include "core/db/Conversions.h"
-#include "core/handicap/ProgramText.h"
+#include "core/db/Session.h"
 #include "core/handicap/RaceProgram.h"
 
 namespace korvane {
@@ -55,9 +55,9 @@ class RestoreStatus {
 std::string TipSheetTitle(const std::string& trackName, const std::string& raceInfo,
                           const std::string& cardDate, const std::string& cardTimeOfDay) {
   const auto grade = raceInfo.find("Grade");
-  std::string d = grade != std::string::npos ? programtext::trim(raceInfo.substr(0, grade))
-                                             : programtext::trim(cardDate + " " + cardTimeOfDay);
-  d = programtext::replaceAll(d, "/", "-");
+  std::string d(grade != std::string::npos ? trimSpaces(std::string_view(raceInfo).substr(0, grade))
+                                           : trimSpaces(cardDate + " " + cardTimeOfDay));
+  d = replaceAll(d, "/", "-");
   return "Picks for " + trackName + " " + safeForFileName(d);
 }
 

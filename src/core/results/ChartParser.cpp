@@ -4,7 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/app/UserPort.h"
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+#include "core/base/UserPort.h"
 #include "core/db/Conversions.h"
 #include "core/db/Lookups.h"
 #include "core/db/TrackDatabase.h"
@@ -49,36 +51,17 @@ std::string utf8(std::string_view piece) {
   return singleByteToUtf8(piece);
 }
 
-std::string trimmed(std::string_view piece) {
-  return std::string(trimBlanks(piece));
-}
-
 std::optional<int> readRaceNumber(std::string_view piece) {
-  const auto n = readWhole(piece, std::numeric_limits<std::int16_t>::min(),
-                           std::numeric_limits<std::int16_t>::max());
+  const auto n = readRoundedWhole(piece, std::numeric_limits<std::int16_t>::min(),
+                                  std::numeric_limits<std::int16_t>::max());
   return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
 }
 
 // A length or other Long field; 0 when the piece does not read.
 std::int64_t readLong(std::string_view piece) {
-  return readWhole(piece, std::numeric_limits<std::int32_t>::min(),
-                   std::numeric_limits<std::int32_t>::max())
+  return readRoundedWhole(piece, std::numeric_limits<std::int32_t>::min(),
+                          std::numeric_limits<std::int32_t>::max())
       .value_or(0);
-}
-
-// The words of a text split at each single blank (two blanks give an empty word between).
-std::vector<std::string_view> words(std::string_view text) {
-  std::vector<std::string_view> out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t blank = text.find(' ', start);
-    if (blank == std::string_view::npos) {
-      out.push_back(text.substr(start));
-      return out;
-    }
-    out.push_back(text.substr(start, blank - start));
-    start = blank + 1;
-  }
 }
 
 // Runners and payouts belong to the race just added. When it could not be found again (its
@@ -119,13 +102,13 @@ void saveRunnersAndPayouts(TrackDatabase& db, UserPort& port, const ChartContext
 void saveRaceLayout1(TrackDatabase& db, UserPort& port, ChartContext& context,
                      std::string_view block, const std::vector<std::string_view>& lines,
                      int raceNumber) {
-  const bool phoenix = context.TrackIndex == 2;
+  const bool phoenix = context.track == kPhoenix;
   const HeaderColumns& c = phoenix ? kPhoenixHeader : kDerbyLaneHeader;
   const std::string_view header = lines.front();
 
   // "Wednesday March 05 2008 Evening": the date from words 1 to 3, the card from word 4.
   std::string timeOfDay;
-  const auto date = words(trimBlanks(cols(header, c.dateFirst, c.dateLast)));
+  const auto date = split(trimSpaces(cols(header, c.dateFirst, c.dateLast)), " ");
   if (date.size() > 3) {
     context.ChartDate =
         utf8(MonthNumber(date[1]) + "/" + std::string(date[2]) + "/" + std::string(date[3]));
@@ -135,15 +118,15 @@ void saveRaceLayout1(TrackDatabase& db, UserPort& port, ChartContext& context,
   if (const auto n = readRaceNumber(cols(header, c.numberFirst, c.numberLast))) raceNumber = *n;
 
   std::string length(cols(header, c.lengthFirst, c.lengthLast));
-  removeAll(length, '(');
-  removeAll(length, ')');
+  std::erase(length, '(');
+  std::erase(length, ')');
 
-  std::string grade(phoenix ? trimBlanks(cols(header, c.gradeFirst, c.gradeLast))
+  std::string grade(phoenix ? trimSpaces(cols(header, c.gradeFirst, c.gradeLast))
                             : cols(header, c.gradeFirst, c.gradeLast));
-  removeAll(grade, 'T');
-  removeAll(grade, '(');
+  std::erase(grade, 'T');
+  std::erase(grade, '(');
   if (phoenix && grade == "Sc") grade = "Scl";
-  grade = trimmed(grade);
+  grade = std::string(trimSpaces(grade));
 
   const double winningTime = readDecimal(cols(header, c.timeFirst, c.timeLast)).value_or(0.0);
 
@@ -159,11 +142,11 @@ void saveRaceLayout2(TrackDatabase& db, UserPort& port, const ChartContext& cont
                      int raceNumber) {
   // The grade stands right after the marker. It is cut from the header line, so that a header
   // shorter than two characters does not take the line break into the grade.
-  std::string grade = trimmed(cols(lines.front(), 1, 2));
+  std::string grade(trimSpaces(cols(lines.front(), 1, 2)));
   if (grade.empty()) {
     grade = "Scl";
   } else if (grade.size() == 2) {
-    removeAll(grade, 'T');
+    std::erase(grade, 'T');
   }
 
   // The distance: six characters after the first ":", within its line.
@@ -174,7 +157,7 @@ void saveRaceLayout2(TrackDatabase& db, UserPort& port, const ChartContext& cont
     length = readLong(after);
   }
 
-  const std::string date = trimmed(std::string_view(context.ChartDate).substr(0, 10));
+  const std::string date(trimSpaces(std::string_view(context.ChartDate).substr(0, 10)));
   const std::int64_t raceID = addRace(db, port, date, context.ChartTimeOfDay, raceNumber,
                                       utf8(grade), length, std::nullopt, context.ChartDate);
   saveRunnersAndPayouts(db, port, context, block, raceID, grade);
@@ -184,7 +167,7 @@ void saveRaceLayout3(TrackDatabase& db, UserPort& port, ChartContext& context,
                      std::string_view block, const std::vector<std::string_view>& lines,
                      int raceNumber) {
   const std::string_view header = lines.front();
-  std::string_view date = trimBlanks(cols(header, 6, 19));
+  std::string_view date = trimSpaces(cols(header, 6, 19));
   if (date.starts_with('0')) date.remove_prefix(1);
   context.ChartDate = utf8(date);
 
@@ -198,8 +181,8 @@ void saveRaceLayout3(TrackDatabase& db, UserPort& port, ChartContext& context,
     std::string_view rest = block.substr(at + 5);
     rest = rest.substr(0, rest.find('\n'));
     if (rest.ends_with('\r')) rest.remove_suffix(1);
-    grade = trimmed(rest);
-    removeAll(grade, 'T');
+    grade = std::string(trimSpaces(rest));
+    std::erase(grade, 'T');
   }
 
   const std::int64_t raceID =
@@ -224,13 +207,13 @@ bool blankAt(std::string_view line, std::size_t at) {
 
 bool scratched(std::string_view line) {
   const char finish = col(line, 50);
-  return finish == 'S' || finish == 'X' || trimBlanks(cols(line, 56, 60)) == ".";
+  return finish == 'S' || finish == 'X' || trimSpaces(cols(line, 56, 60)) == ".";
 }
 
 std::string readOdds(std::string_view line, const RunnerColumns& c, ChartLayout layout) {
   std::string odds(cols(line, c.oddsFirst, c.oddsLast));
-  removeAll(odds, '*');
-  odds = trimmed(odds);
+  std::erase(odds, '*');
+  odds = std::string(trimSpaces(odds));
   switch (layout) {
     case ChartLayout::One:
       if (odds.empty()) odds = "----";
@@ -238,7 +221,7 @@ std::string readOdds(std::string_view line, const RunnerColumns& c, ChartLayout 
     case ChartLayout::Two: {
       const int first = odds.empty() ? -1 : static_cast<unsigned char>(odds.front());
       if (odds.empty() || odds == "0" || first < '.' || first > '9') odds = "----";
-      replaceAll(odds, "..", ".");
+      odds = replaceAll(odds, "..", ".");
       break;
     }
     case ChartLayout::Three:
@@ -253,7 +236,7 @@ std::string readOdds(std::string_view line, const RunnerColumns& c, ChartLayout 
 void SaveRaceInfo(TrackDatabase& db, UserPort& port, ChartContext& context, std::string_view block,
                   int raceNumber) {
   const auto lines = splitLines(block);
-  switch (chartLayout(context.TrackIndex, context.calendarDate)) {
+  switch (context.layout()) {
     case ChartLayout::One:
       saveRaceLayout1(db, port, context, block, lines, raceNumber);
       break;
@@ -268,7 +251,7 @@ void SaveRaceInfo(TrackDatabase& db, UserPort& port, ChartContext& context, std:
 
 void SaveDogHistory(TrackDatabase& db, UserPort& port, const ChartContext& context,
                     std::string_view block, std::int64_t raceID) {
-  const ChartLayout layout = chartLayout(context.TrackIndex, context.calendarDate);
+  const ChartLayout layout = context.layout();
   const auto lines = splitLines(block);
   const auto end = runnersEnd(lines, layout);
   if (!end) return;
@@ -305,9 +288,9 @@ void SaveDogHistory(TrackDatabase& db, UserPort& port, const ChartContext& conte
                     line.find("<p>") != std::string_view::npos))
       continue;
 
-    std::string name = utf8(trimBlanks(cols(line, c.nameFirst, c.nameLast)));
+    std::string name = utf8(trimSpaces(cols(line, c.nameFirst, c.nameLast)));
     const std::int64_t dogID = GetDogID(db, port, name);
-    const std::string weight = utf8(trimBlanks(cols(line, c.weightFirst, c.weightLast)));
+    const std::string weight = utf8(trimSpaces(cols(line, c.weightFirst, c.weightLast)));
 
     const auto readAt = [&line](int& value, std::size_t at) {
       if (const auto v = readPosition(col(line, at))) value = *v;
@@ -333,9 +316,9 @@ void SaveDogHistory(TrackDatabase& db, UserPort& port, const ChartContext& conte
 
     const std::string odds = utf8(readOdds(line, c, layout));
 
-    std::string comments = trimmed(colsFrom(line, c.comments));
+    std::string comments(trimSpaces(colsFrom(line, c.comments)));
     if (layout == ChartLayout::Three) {
-      for (int pass = 0; pass < 10; ++pass) replaceAll(comments, "  ", " ");
+      for (int pass = 0; pass < 10; ++pass) comments = replaceAll(comments, "  ", " ");
     }
 
     addRow(db.rsDogRaceHistory, {{"RaceID", raceID},
@@ -366,32 +349,16 @@ void SaveDogHistory(TrackDatabase& db, UserPort& port, const ChartContext& conte
 
 namespace {
 
-// Cuts of the pedigree line fail as the line's own text functions do: a start before the
-// first character or a negative length is an invalid call.
-[[noreturn]] void invalidCall() {
-  throw NumberedError(5, "Invalid procedure call or argument");
-}
-
-std::string_view mid(std::string_view text, long start, long length) {
-  if (start < 1 || length < 0) invalidCall();
-  const auto from = static_cast<std::size_t>(start);
-  if (from > text.size()) return {};
-  return text.substr(from - 1, static_cast<std::size_t>(length));
-}
-
-std::string_view midFrom(std::string_view text, long start) {
-  return mid(text, start, static_cast<long>(text.size()));
-}
-
 // 1-based position of the last occurrence of what; 0 when there is none.
 long lastPosition(std::string_view text, std::string_view what) {
   const std::size_t at = text.rfind(what);
   return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
 }
 
-// 1-based position of the last c at or before position atOrBefore; 0 when there is none.
+// 1-based position of the last c at or before position atOrBefore; 0 when there is none. A
+// position before the first character is an invalid call, as for the line's other cuts.
 long lastPositionUpTo(std::string_view text, char c, long atOrBefore) {
-  if (atOrBefore < 1) invalidCall();
+  if (atOrBefore < 1) throw NumberedError(5, "Invalid procedure call or argument");
   const std::size_t at = text.rfind(c, static_cast<std::size_t>(atOrBefore) - 1);
   return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
 }
@@ -405,15 +372,15 @@ void GetWinningDogInfo(TrackDatabase& db, UserPort& port, std::string_view pedig
     // KENNEL'S BLK M 3/15/2005 SIRE x DAM
     const long x = lastPosition(line, " x ");
     DogDetails details;
-    details.dam = utf8(trimBlanks(midFrom(line, x + 3)));
+    details.dam = utf8(trimSpaces(midOneBased(line, x + 3)));
     const long s = lastPosition(line, "/");
-    details.sire = utf8(trimBlanks(mid(line, s + 5, x - s - 5)));
+    details.sire = utf8(trimSpaces(midOneBased(line, s + 5, x - s - 5)));
     const long b = lastPositionUpTo(line, ' ', s);
-    details.birthDate = utf8(trimBlanks(mid(line, b, s - b + 5)));
-    details.sex = utf8(trimBlanks(mid(line, b - 1, 1)));
+    details.birthDate = utf8(trimSpaces(midOneBased(line, b, s - b + 5)));
+    details.sex = utf8(trimSpaces(midOneBased(line, b - 1, 1)));
     const long a = lastPositionUpTo(line, '\'', b);
     std::string kennel = utf8(line.substr(0, static_cast<std::size_t>(a)));
-    details.color = utf8(trimBlanks(mid(line, a + 3, b - a - 4)));
+    details.color = utf8(trimSpaces(midOneBased(line, a + 3, b - a - 4)));
 
     details.kennelID = GetKennelID(db, kennel);
     GetDogID(db, port, dogName, std::move(details));

@@ -1,7 +1,7 @@
 #include "core/results/ChartRecord.h"
 
+#include "core/base/NumberedError.h"
 #include "core/db/Recordset.h"
-#include "core/results/ChartText.h"
 
 namespace korvane::chart {
 

@@ -4,8 +4,8 @@
 
 #include <mutex>
 
-#include "core/app/AppPaths.h"
-#include "core/app/IniFile.h"
+#include "core/base/AppPaths.h"
+#include "core/base/IniFile.h"
 #include "core/results/PageText.h"
 
 namespace korvane {
@@ -90,8 +90,9 @@ PageKind classifyPage(std::string_view text) {
   return PageKind::Page;
 }
 
-std::string trackHost(const AppPaths& paths, int track) {
-  std::string host = ReadIniWhole("HOSTS", "TRACK" + std::to_string(track), paths.globalSettings());
+std::string trackHost(const AppPaths& paths, Track track) {
+  std::string host =
+      ReadIniWhole("HOSTS", "TRACK" + std::to_string(track.index()), paths.globalSettings());
   if (host.empty()) host = kDefaultTrackHost;
   while (!host.empty() && host.back() == '/') host.pop_back();
   return host;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/Track.h"
+
 namespace korvane {
 
 class AppPaths;
@@ -22,7 +24,7 @@ enum class PageKind { NotFound, Empty, Page };
 PageKind classifyPage(std::string_view text);
 
 // Base address of the track's web site: settings.ini, section HOSTS, key TRACKn.
-std::string trackHost(const AppPaths& paths, int track);
+std::string trackHost(const AppPaths& paths, Track track);
 
 inline constexpr const char* kDefaultTrackHost = "http://127.0.0.1:8642";
 

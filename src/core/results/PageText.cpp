@@ -1,7 +1,8 @@
 #include "core/results/PageText.h"
 
 #include <array>
-#include <cctype>
+
+#include "core/base/Text.h"
 
 namespace korvane {
 
@@ -78,10 +79,8 @@ char toWindows1252(char32_t c) {
 }
 
 bool declaresUtf8(std::string_view contentType) {
-  std::string lower;
-  for (char ch : contentType)
-    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+  const std::string upper = upperAscii(contentType);
+  return upper.find("UTF-8") != std::string::npos || upper.find("UTF8") != std::string::npos;
 }
 
 }  // namespace

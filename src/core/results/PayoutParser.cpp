@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
 #include "core/db/TrackDatabase.h"
 #include "core/results/ChartParser.h"
 #include "core/results/ChartRecord.h"
@@ -23,7 +25,7 @@ struct Payoffs {
 
 // An empty text is 0; a text that does not read leaves the amount as it was.
 void readInto(double& amount, std::string_view text, double scale = 1) {
-  text = trimBlanks(text);
+  text = trimSpaces(text);
   if (text.empty()) {
     amount = 0;
   } else if (const auto value = readAmount(text)) {
@@ -32,21 +34,21 @@ void readInto(double& amount, std::string_view text, double scale = 1) {
 }
 
 std::string withoutDollars(std::string_view text) {
-  std::string out(trimBlanks(text));
-  removeAll(out, '$');
+  std::string out(trimSpaces(text));
+  std::erase(out, '$');
   return out;
 }
 
 // "45.60." is read as 45.60.
 std::string withoutTrailingPoint(std::string_view text) {
-  std::string out(trimBlanks(text));
+  std::string out(trimSpaces(text));
   if (out.ends_with('.')) out.pop_back();
   return out;
 }
 
 std::string withoutCommas(std::string_view block) {
   std::string out(block);
-  removeAll(out, ',');
+  std::erase(out, ',');
   return out;
 }
 
@@ -102,7 +104,7 @@ void saveLayout1(TrackDatabase& db, UserPort& port, bool phoenix, std::string_vi
     return i < lines.size() ? std::optional(lines[i]) : std::nullopt;
   };
 
-  const std::string name = singleByteToUtf8(trimBlanks(cols(lines[w], 3, 19)));
+  const std::string name = singleByteToUtf8(trimSpaces(cols(lines[w], 3, 19)));
   if (w > 0) GetWinningDogInfo(db, port, lines[w - 1], name);
 
   Payoffs p;
@@ -124,9 +126,9 @@ void saveLayout1(TrackDatabase& db, UserPort& port, bool phoenix, std::string_vi
     std::string amount = withoutDollars(colsFrom(*current, 70));
     if (label.starts_with('Q')) {
       if (phoenix) {
-        removeAll(amount, "Ex");
-        removeAll(amount, "Quin");
-        removeAll(amount, '(');
+        amount = replaceAll(amount, "Ex", "");
+        amount = replaceAll(amount, "Quin", "");
+        std::erase(amount, '(');
       }
       readInto(p.Quin, amount);
     } else if (label.starts_with(phoenix ? "Ex" : "Pe")) {
@@ -151,14 +153,14 @@ void saveLayout2(TrackDatabase& db, bool phoenix, std::string_view block, std::i
   const std::string_view win = cols(lines[w], 24, 31);
   const std::string_view place = cols(lines[w], 30, 37);
   const std::string_view show = cols(lines[w], 37, 44);
-  if (trimBlanks(win).empty() && trimBlanks(place).empty() && trimBlanks(show).empty()) return;
+  if (trimSpaces(win).empty() && trimSpaces(place).empty() && trimSpaces(show).empty()) return;
 
   Payoffs p;
   readInto(p.Win1, win);
   readInto(p.Place1, place);
   readInto(p.Show1, show);
-  std::string place2(trimBlanks(cols(lines[w + 1], 30, 37)));
-  replaceAll(place2, "7..4", "7.40");
+  std::string place2(trimSpaces(cols(lines[w + 1], 30, 37)));
+  place2 = replaceAll(place2, "7..4", "7.40");
   readInto(p.Place2, place2);
   readInto(p.Show2, cols(lines[w + 1], 37, 44));
   if (w + 2 < lines.size()) readInto(p.Show3, withoutTrailingPoint(cols(lines[w + 2], 37, 44)));
@@ -231,8 +233,8 @@ void saveLayout3(TrackDatabase& db, std::string_view block, std::int64_t raceID)
 
 void SavePayOuts(TrackDatabase& db, UserPort& port, const ChartContext& context,
                  std::string_view block, std::int64_t raceID) {
-  const bool phoenix = context.TrackIndex == 2;
-  switch (chartLayout(context.TrackIndex, context.calendarDate)) {
+  const bool phoenix = context.track == kPhoenix;
+  switch (context.layout()) {
     case ChartLayout::One:
       saveLayout1(db, port, phoenix, block, raceID);
       break;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "core/app/DatabaseLifecycle.h"
-#include "core/app/Session.h"
-#include "core/app/UserPort.h"
+#include "core/base/Text.h"
+#include "core/base/UserPort.h"
 #include "core/db/Conversions.h"
+#include "core/db/DatabaseLifecycle.h"
+#include "core/db/Session.h"
 #include "core/results/ChartParser.h"
 
 namespace korvane {
@@ -15,21 +16,6 @@ namespace {
 constexpr int kLookBackDays = 365;
 constexpr const char* kReady = "Ready...";
 
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-  size_t pos = 0;
-  while ((pos = text.find(from, pos)) != std::string::npos) {
-    text.replace(pos, from.size(), to);
-    pos += to.size();
-  }
-}
-
-std::string trimmedBlanks(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
-}
-
 // Clears the busy mark however the work ends.
 struct BusyGuard {
   explicit BusyGuard(bool& flag) : flag(flag) { flag = true; }
@@ -38,13 +24,6 @@ struct BusyGuard {
 };
 
 }  // namespace
-
-std::string storedDateText(int track, const CalendarDate& date) {
-  if (track == 1 || (track == 2 && !(date < kPhoenixChartSwitch))) return date.text();
-  std::string day = std::to_string(date.day);
-  if (day.size() == 1) day = "0" + day;
-  return std::to_string(date.month) + "/" + day + "/" + date.yyyy();
-}
 
 ResultsDownloader::ResultsDownloader(Session& s, PageFetcher fetch)
     : Calendar1(s.today.addDays(-1)), s_(s), fetch_(std::move(fetch)) {}
@@ -57,7 +36,7 @@ void ResultsDownloader::finish() {
 bool ResultsDownloader::RacesExistForDate(std::string text) {
   if (text.starts_with('0')) text.erase(0, 1);
   std::replace(text.begin(), text.end(), '-', '/');
-  text = trimmedBlanks(text);
+  text = std::string(trimSpaces(text));
   Recordset& races = s_.db->rsRaces;
   if (races.empty()) return false;
   return races.FindLast({{"Date", text}});
@@ -83,7 +62,7 @@ void ResultsDownloader::fill() {
   const CalendarDate today = s_.today;
   CalendarDate d = today.addDays(-fillDays);
   while (d < today) {
-    if (s_.TrackIndex == 3 && RacesExistForDate(d.mmddyyyy())) {
+    if (s_.track().fillEndsAtStoredDay() && RacesExistForDate(d.mmddyyyy())) {
       s_.port->message("Races from " + d.text() + " are already in database", Icon::Information);
       finish();
       return;
@@ -99,11 +78,9 @@ void ResultsDownloader::fill() {
 }
 
 bool ResultsDownloader::duplicateDate(const CalendarDate& d) {
-  if (!RacesExistForDate(storedDateText(s_.TrackIndex, d))) return false;
-  if (s_.TrackIndex == 1 || s_.TrackIndex == 2)
-    s_.port->message("Races from " + d.text() + " are already in the database!", Icon::Information);
-  else
-    s_.port->message("Races from " + d.text() + " are already in database", Icon::Information);
+  const Track track = s_.track();
+  if (!RacesExistForDate(track.storedDateText(d))) return false;
+  s_.port->message(track.alreadyStoredMessage(d), Icon::Information);
   return true;
 }
 
@@ -130,15 +107,15 @@ void ResultsDownloader::downloadOneDate() {
 
 ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate& date,
                                                              bool filling) {
-  const std::string host = trackHost(s_.paths, s_.TrackIndex);
-  const int track = s_.TrackIndex;
-  context_.TrackIndex = track;
+  const Track track = s_.track();
+  const std::string host = trackHost(s_.paths, track);
+  context_.track = track;
   context_.calendarDate = date;
   bool noConnection = false;
   Transaction day(*s_.db->dbTrack);
   for (ChartCard card : {ChartCard::Afternoon, ChartCard::Evening, ChartCard::Schooling}) {
     const std::string url = ResultsUrl(host, track, date, card, filling);
-    if (track == 1 || track == 2) {
+    if (track.chartDateFromDownload()) {
       context_.ChartDate = date.text();
       context_.ChartTimeOfDay = cardName(card);
     }
@@ -148,12 +125,13 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
         continue;
       case PageKind::Empty:
         noConnection = true;
-        if (!filling && track != 3) s_.port->message("Check your internet connection.", Icon::None);
+        if (!filling && track.toldOfNoConnection())
+          s_.port->message("Check your internet connection.", Icon::None);
         continue;
       case PageKind::Page:
         break;
     }
-    const bool withAddress = filling || track == 3;
+    const bool withAddress = filling || track.statusShowsAddress();
     switch (card) {
       case ChartCard::Afternoon:
         s_.port->status("Downloading Afternoon Races..." + (withAddress ? url : std::string()));
@@ -183,33 +161,24 @@ void ResultsDownloader::SplitChartPage(const std::string& page, ChartContext& co
   std::string text;
   std::string marker;
   bool numbered = false;
-  switch (context.TrackIndex) {
-    case 0:
-      text = ExtractPreText(page);
-      marker = "DERBY LANE";
-      break;
-    case 1:
-      text = ExtractPreText(page);
-      marker = "Grade: ";
-      numbered = true;
-      break;
-    case 2:
-      text = ExtractPreText(page);
-      if (context.calendarDate < kPhoenixChartSwitch) {
-        marker = "Phoenix" + std::string(10, ' ');
-      } else {
-        marker = "Grade: ";
-        numbered = true;
-      }
-      break;
-    default:
-      text = page;
-      std::erase(text, '_');
-      text = trimmedBlanks(text);
-      marker = "RACE ";
-      break;
+  const Track track = context.track;
+  if (track == kDerbyLane) {
+    text = ExtractPreText(page);
+    marker = "DERBY LANE";
+  } else if (track == kPhoenix && context.layout() == ChartLayout::One) {
+    text = ExtractPreText(page);
+    marker = "Phoenix" + std::string(10, ' ');
+  } else if (context.layout() == ChartLayout::Two) {
+    text = ExtractPreText(page);
+    marker = "Grade: ";
+    numbered = true;
+  } else {
+    text = page;
+    std::erase(text, '_');
+    text = std::string(trimSpaces(text));
+    marker = "RACE ";
   }
-  replaceAll(text, marker, "~");
+  text = replaceAll(text, marker, "~");
   std::vector<std::string> blocks;
   size_t start = 0;
   while (true) {
@@ -219,7 +188,7 @@ void ResultsDownloader::SplitChartPage(const std::string& page, ChartContext& co
     if (tilde == std::string::npos) break;
     start = tilde + 1;
   }
-  if (context.TrackIndex == 3) {
+  if (context.layout() == ChartLayout::Three) {
     const std::string& head = blocks.front();
     if (head.find("Matinee") != std::string::npos) context.ChartTimeOfDay = "Afternoon";
     if (head.find("Evening") != std::string::npos) context.ChartTimeOfDay = "Evening";
@@ -229,7 +198,7 @@ void ResultsDownloader::SplitChartPage(const std::string& page, ChartContext& co
   s_.port->progress(0, std::max(count, 1));
   for (int i = 1; i <= count; ++i) {
     std::string& block = blocks[static_cast<size_t>(i)];
-    replaceAll(block, "\r\n\r\n", "\r\n");
+    block = replaceAll(block, "\r\n\r\n", "\r\n");
     SaveRaceInfo(*s_.db, *s_.port, context, block, numbered ? i : 0);
     s_.port->progress(i, std::max(count, 1));
     s_.port->pumpEvents();
@@ -244,7 +213,7 @@ void ResultsDownloader::AutoUpdateDatabase() {
   if (!races.empty()) {
     for (int i = 0; i < kLookBackDays; ++i) {
       Calendar1 = Calendar1.addDays(-1);
-      if (races.FindLast({{"Date", storedDateText(s_.TrackIndex, Calendar1)}})) {
+      if (races.FindLast({{"Date", s_.track().storedDateText(Calendar1)}})) {
         last = CalendarDate::parse(races.text("Date"));
         break;
       }

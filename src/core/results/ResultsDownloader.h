@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "core/db/CalendarDate.h"
+#include "core/base/CalendarDate.h"
 #include "core/results/ChartContext.h"
 #include "core/results/PageFetch.h"
 #include "core/results/ResultsUrl.h"
@@ -64,9 +64,5 @@ class ResultsDownloader {
   bool stopCatchUp_ = false;
   Outcome lastOutcome_ = Outcome::Stored;
 };
-
-// The date text under which a track stores the races of a date: the calendar form for Palm
-// Beach and for Phoenix from 3/7/2008, the day with two digits (3/05/2008) for the others.
-std::string storedDateText(int track, const CalendarDate& date);
 
 }  // namespace korvane

@@ -35,21 +35,17 @@ std::string namedDay(const CalendarDate& d) {
 
 }  // namespace
 
-std::string ResultsPath(int track, const CalendarDate& d, ChartCard card, bool filling) {
-  switch (track) {
-    case 0:
-      return "/EntriesResult/SP" + d.mmddyyyy() + resEnding(card, filling);
-    case 1:
-      return "/trackdata/Palm Beach-" + namedDay(d) + cardName(card) + "-Charts.html";
-    case 2:
-      if (d < kPhoenixPathSwitch) return "/text/PH" + d.mmddyyyy() + resEnding(card, filling);
-      return "/text/PHOENIX-" + namedDay(d) + cardName(card) + "-Charts.htm";
-    default: {
-      static const char* kPrefix[] = {"/ggmr", "/gger", "/ggsr"};
-      return "/greyhounds/results/" + MonthAbbrev(std::to_string(d.month)) + d.yy() +
-             kPrefix[static_cast<int>(card)] + d.mm() + d.dd() + ".txt";
-    }
+std::string ResultsPath(Track track, const CalendarDate& d, ChartCard card, bool filling) {
+  if (track == kDerbyLane) return "/EntriesResult/SP" + d.mmddyyyy() + resEnding(card, filling);
+  if (track == kPalmBeach)
+    return "/trackdata/Palm Beach-" + namedDay(d) + cardName(card) + "-Charts.html";
+  if (track == kPhoenix) {
+    if (d < kPhoenixPathSwitch) return "/text/PH" + d.mmddyyyy() + resEnding(card, filling);
+    return "/text/PHOENIX-" + namedDay(d) + cardName(card) + "-Charts.htm";
   }
+  static const char* kPrefix[] = {"/ggmr", "/gger", "/ggsr"};
+  return "/greyhounds/results/" + MonthAbbrev(std::to_string(d.month)) + d.yy() +
+         kPrefix[static_cast<int>(card)] + d.mm() + d.dd() + ".txt";
 }
 
 }  // namespace korvane

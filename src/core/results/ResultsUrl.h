@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "core/db/CalendarDate.h"
+#include "core/base/CalendarDate.h"
+#include "core/base/Track.h"
 
 namespace korvane {
 
@@ -15,9 +16,9 @@ inline constexpr CalendarDate kPhoenixPathSwitch{2008, 3, 7};
 
 // The path of a track's result page for a date and card. Derby Lane and old Phoenix name
 // their pages differently while a new database is being filled.
-std::string ResultsPath(int track, const CalendarDate& date, ChartCard card, bool filling);
+std::string ResultsPath(Track track, const CalendarDate& date, ChartCard card, bool filling);
 
-inline std::string ResultsUrl(const std::string& host, int track, const CalendarDate& date,
+inline std::string ResultsUrl(const std::string& host, Track track, const CalendarDate& date,
                               ChartCard card, bool filling) {
   return host + ResultsPath(track, date, card, filling);
 }

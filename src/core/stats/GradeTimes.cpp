@@ -1,11 +1,11 @@
 #include "core/stats/GradeTimes.h"
 
+#include "core/base/Numbers.h"
 #include "core/db/Database.h"
-#include "core/stats/StatsFormat.h"
 
 namespace korvane {
 
-GradeTimes ComputeGradeTimes(Database& db, int track, const StatsProgress& progress) {
+GradeTimes ComputeGradeTimes(Database& db, Track track, const StatsProgress& progress) {
   constexpr int kSteps = 18;
   const TrackStatsLayout& layout = trackStatsLayout(track);
   int step = 0;
@@ -21,7 +21,7 @@ GradeTimes ComputeGradeTimes(Database& db, int track, const StatsProgress& progr
       const std::string sql = "SELECT Avg(WinningTime) FROM Races WHERE GRADE = '" +
                               layout.grades[g] +
                               "' AND Length = " + std::to_string(layout.lengths[l]) + " ";
-      const double average = cellNumber(db.query(sql).scalar()).value_or(0);
+      const double average = ToDouble(db.query(sql).scalar()).value_or(0);
       if (average > 0) table.averages[l][g] = average;
       advance();
     }

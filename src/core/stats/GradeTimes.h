@@ -22,6 +22,6 @@ struct GradeTimes {
 };
 
 // One average query per grade and length over Races. progress counts to 18.
-GradeTimes ComputeGradeTimes(Database& db, int track, const StatsProgress& progress = {});
+GradeTimes ComputeGradeTimes(Database& db, Track track, const StatsProgress& progress = {});
 
 }  // namespace korvane

@@ -6,9 +6,10 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/base/Numbers.h"
 #include "core/db/Database.h"
 #include "core/db/TrackDatabase.h"
-#include "core/stats/StatsFormat.h"
+#include "core/stats/TrackStatsLayout.h"
 
 namespace korvane {
 
@@ -18,10 +19,6 @@ struct KennelFigures {
   std::optional<double> avgFinish;
   double wins = 0, places = 0, shows = 0, total = 0;
 };
-
-std::optional<double> number(const Value& v) {
-  return cellNumber(valueText(v));
-}
 
 // One grouped pass over the runs instead of five queries per kennel; each figure equals the
 // kennel's own query.
@@ -36,21 +33,21 @@ std::unordered_map<std::int64_t, KennelFigures> readFigures(Database& db) {
       "GROUP BY Dogs.KennelID");
   std::unordered_map<std::int64_t, KennelFigures> figures;
   for (std::size_t r = 0; r < byKennel.rowCount(); ++r) {
-    const auto id = number(byKennel.value(r, 0));
+    const auto id = valueNumber(byKennel.value(r, 0));
     if (!id) continue;
     KennelFigures& f = figures[static_cast<std::int64_t>(*id)];
-    f.avgFinish = number(byKennel.value(r, 1));
-    f.wins = number(byKennel.value(r, 2)).value_or(0);
-    f.places = number(byKennel.value(r, 3)).value_or(0);
-    f.shows = number(byKennel.value(r, 4)).value_or(0);
-    f.total = number(byKennel.value(r, 5)).value_or(0);
+    f.avgFinish = valueNumber(byKennel.value(r, 1));
+    f.wins = valueNumber(byKennel.value(r, 2)).value_or(0);
+    f.places = valueNumber(byKennel.value(r, 3)).value_or(0);
+    f.shows = valueNumber(byKennel.value(r, 4)).value_or(0);
+    f.total = valueNumber(byKennel.value(r, 5)).value_or(0);
   }
   return figures;
 }
 
 int compareCells(const std::string& a, const std::string& b) {
-  const auto x = cellNumber(a);
-  const auto y = cellNumber(b);
+  const auto x = ToDouble(a);
+  const auto y = ToDouble(b);
   if (x && y) return *x < *y ? -1 : (*y < *x ? 1 : 0);
   if (x) return -1;
   if (y) return 1;
@@ -75,7 +72,7 @@ KennelStats ComputeKennelStats(Database& db) {
   int best = 0;
   for (std::size_t r = 0; r < kennels.rowCount(); ++r) {
     KennelRow row;
-    row.kennelID = static_cast<std::int64_t>(number(kennels.value(r, 0)).value_or(0));
+    row.kennelID = static_cast<std::int64_t>(valueNumber(kennels.value(r, 0)).value_or(0));
     row.name = kennels.text(r, 1);
     row.storedRating = kennels.text(r, 2);
     KennelFigures f;

@@ -1,7 +1,7 @@
 #include "core/stats/PostBias.h"
 
+#include "core/base/Numbers.h"
 #include "core/db/Database.h"
-#include "core/stats/StatsFormat.h"
 
 namespace korvane {
 
@@ -19,11 +19,11 @@ PostBias ComputePostBias(Database& db, const StatsProgress& progress) {
 
   PostBias table;
   for (std::size_t r = 0; r < byPost.rowCount(); ++r) {
-    const auto post = cellNumber(byPost.text(r, 0));
+    const auto post = ToDouble(byPost.text(r, 0));
     if (!post || *post < 1 || *post > kPosts) continue;
     auto& averages = table.averages[static_cast<std::size_t>(*post) - 1];
     for (std::size_t point = 0; point < 4; ++point) {
-      const auto average = cellNumber(byPost.text(r, point + 1));
+      const auto average = ToDouble(byPost.text(r, point + 1));
       if (average) averages[point] = RoundHalfAway(*average, 4);
     }
   }

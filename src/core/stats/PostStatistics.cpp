@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "core/base/Numbers.h"
 #include "core/db/Database.h"
-#include "core/stats/StatsFormat.h"
 #include "core/stats/TrackStatsLayout.h"
 
 namespace korvane {
@@ -18,14 +18,10 @@ struct PostFigures {
   double wins = 0, seconds = 0, thirds = 0;
 };
 
-std::optional<double> number(const Value& v) {
-  return cellNumber(valueText(v));
-}
-
 // One pass over DogRaceHistory for all posts: each column is the average or sum the single
 // post query would give, restricted to that query's rows by the CASE.
-std::array<PostFigures, kPosts> readFigures(Database& db, int track) {
-  const bool firstTurnShortOnly = track == 0 || track == 3;
+std::array<PostFigures, kPosts> readFigures(Database& db, Track track) {
+  const bool firstTurnShortOnly = track == kDerbyLane || track == kGulfPark;
   const std::string firstTurnRows =
       firstTurnShortOnly ? "FinishTime < 36 AND FinishTime > 25" : "FinishTime < 36";
   const QueryResult byPost = db.query(
@@ -43,16 +39,16 @@ std::array<PostFigures, kPosts> readFigures(Database& db, int track) {
       "GROUP BY PostPosition");
   std::array<PostFigures, kPosts> figures;
   for (std::size_t r = 0; r < byPost.rowCount(); ++r) {
-    const auto post = number(byPost.value(r, 0));
+    const auto post = valueNumber(byPost.value(r, 0));
     if (!post || *post < 1 || *post > kPosts) continue;
     PostFigures& f = figures[static_cast<std::size_t>(*post) - 1];
-    f.shortTime = number(byPost.value(r, 1));
-    f.longTime = number(byPost.value(r, 2));
-    f.firstTurn = number(byPost.value(r, 3));
-    f.postOdds = number(byPost.value(r, 4));
-    f.wins = number(byPost.value(r, 5)).value_or(0);
-    f.seconds = number(byPost.value(r, 6)).value_or(0);
-    f.thirds = number(byPost.value(r, 7)).value_or(0);
+    f.shortTime = valueNumber(byPost.value(r, 1));
+    f.longTime = valueNumber(byPost.value(r, 2));
+    f.firstTurn = valueNumber(byPost.value(r, 3));
+    f.postOdds = valueNumber(byPost.value(r, 4));
+    f.wins = valueNumber(byPost.value(r, 5)).value_or(0);
+    f.seconds = valueNumber(byPost.value(r, 6)).value_or(0);
+    f.thirds = valueNumber(byPost.value(r, 7)).value_or(0);
   }
 
   // The win odds column is by finishing position, not by post.
@@ -60,9 +56,9 @@ std::array<PostFigures, kPosts> readFigures(Database& db, int track) {
       "SELECT FinishPosition, Avg(OddsOff) FROM DogRaceHistory WHERE OddsOff NOT LIKE '*-*' "
       "AND FinishPosition >= 1 AND FinishPosition <= 8 GROUP BY FinishPosition");
   for (std::size_t r = 0; r < byFinish.rowCount(); ++r) {
-    const auto position = number(byFinish.value(r, 0));
+    const auto position = valueNumber(byFinish.value(r, 0));
     if (!position || *position < 1 || *position > kPosts) continue;
-    figures[static_cast<std::size_t>(*position) - 1].winOdds = number(byFinish.value(r, 1));
+    figures[static_cast<std::size_t>(*position) - 1].winOdds = valueNumber(byFinish.value(r, 1));
   }
   return figures;
 }
@@ -73,12 +69,12 @@ std::string orNotAvailable(const std::optional<double>& value, int decimals) {
 
 // A share rewritten as a percentage: the cell's number times 100, shortest form, "%".
 std::string percentText(const std::string& shareText) {
-  return ShortestText15(cellNumber(shareText).value_or(0) * 100) + "%";
+  return ShortestText15(ToDouble(shareText).value_or(0) * 100) + "%";
 }
 
 }  // namespace
 
-PostStatistics ComputePostStatistics(Database& db, int track) {
+PostStatistics ComputePostStatistics(Database& db, Track track) {
   const TrackStatsLayout& layout = trackStatsLayout(track);
   const std::array<PostFigures, kPosts> figures = readFigures(db, track);
 
@@ -116,7 +112,7 @@ PostStatistics ComputePostStatistics(Database& db, int track) {
       row[PostStatistics::kWinPercent] = percentText(winShare);
       row[PostStatistics::kPlacePercent] = percentText(ShortestText15(f.seconds / allWins));
       row[PostStatistics::kShowPercent] = percentText(ShortestText15(f.thirds / allWins));
-      table.winPercent[static_cast<std::size_t>(p) - 1] = cellNumber(winShare).value_or(0) * 100;
+      table.winPercent[static_cast<std::size_t>(p) - 1] = ToDouble(winShare).value_or(0) * 100;
     } else {
       row[PostStatistics::kWinPercent] = kNotAvailable;
       row[PostStatistics::kPlacePercent] = kNotAvailable;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "core/base/Track.h"
+
 namespace korvane {
 
 class Database;
@@ -33,6 +35,6 @@ struct PostStatistics {
 // Short races are runs timed above 25 and below 36 seconds, long races above 36 and below 50.
 // The first-turn column of Derby Lane and Gulf Park counts short runs only; Palm Beach and
 // Phoenix count every run below 36 seconds.
-PostStatistics ComputePostStatistics(Database& db, int track);
+PostStatistics ComputePostStatistics(Database& db, Track track);
 
 }  // namespace korvane

@@ -1,12 +1,12 @@
 #include "core/stats/SpeedAdjustments.h"
 
-#include "core/app/DatabaseLifecycle.h"
-#include "core/app/HandicapSettings.h"
-#include "core/app/IniFile.h"
-#include "core/app/Session.h"
-#include "core/app/UserPort.h"
+#include "core/base/HandicapSettings.h"
+#include "core/base/IniFile.h"
+#include "core/base/Numbers.h"
+#include "core/base/UserPort.h"
+#include "core/db/DatabaseLifecycle.h"
+#include "core/db/Session.h"
 #include "core/stats/PostStatistics.h"
-#include "core/stats/StatsFormat.h"
 
 namespace korvane {
 
@@ -18,7 +18,7 @@ bool SaveSpeedAdjustments(Session& s, const PostStatistics& stats) {
     for (std::size_t post = 1; post <= 8; ++post) {
       std::string value = stats.cells[post][column];
       // The speed factor reads these as numbers.
-      if (!cellNumber(value)) value = "0.000";
+      if (!ToDouble(value)) value = "0.000";
       written = WriteIni(kHandicapSection, prefix + std::to_string(post), value, file) && written;
     }
   }

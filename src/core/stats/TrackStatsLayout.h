@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "core/base/Track.h"
+
 namespace korvane {
 
 // What the statistics tables of a track show: its two race lengths (short, long) and the six
@@ -14,7 +16,10 @@ struct TrackStatsLayout {
 };
 
 // The layout of track 0 to 3.
-const TrackStatsLayout& trackStatsLayout(int track);
+const TrackStatsLayout& trackStatsLayout(Track track);
+
+// What a table cell shows where its statistic has no rows to work on.
+inline constexpr const char* kNotAvailable = "N/A";
 
 // The progress bar of a statistics window: value out of maximum.
 using StatsProgress = std::function<void(int value, int maximum)>;

@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "core/app/IniFile.h"
-#include "core/app/Session.h"
 #include "core/app/TrackCreation.h"
+#include "core/base/IniFile.h"
 #include "core/db/Schema.h"
+#include "core/db/Session.h"
 #include "unit/FakeUserPort.h"
 #include "unit/app/ScratchFolder.h"
 
@@ -96,14 +96,14 @@ class TrackCreationTest : public ::testing::Test {
 };
 
 TEST_F(TrackCreationTest, CopiesFillsRatesKennelsAndSavesTheAdjustments) {
-  session_.selectTrack(0);
+  session_.selectTrack(Track(0));
   const CreationResult result = StartFill(session_, fetcher(), observer_);
   ASSERT_EQ(result.outcome, CreationOutcome::Created) << result.message;
 
   // The files: the database, its backup made from the fresh copy, the handicap settings.
-  EXPECT_TRUE(std::filesystem::exists(paths_.trackDatabase(0)));
+  EXPECT_TRUE(std::filesystem::exists(paths_.trackDatabase(Track(0))));
   EXPECT_EQ(folder_.read("Data/Korvane Track 0.bak"), folder_.read("Data/Generic.mdb"));
-  EXPECT_TRUE(std::filesystem::exists(paths_.handicapFile(0)));
+  EXPECT_TRUE(std::filesystem::exists(paths_.handicapFile(Track(0))));
 
   // The label texts in order, a pause after each of the last three, a step per day.
   std::vector<std::string> expected = {"Creating Race Database for Derby Lane",
@@ -145,13 +145,13 @@ TEST_F(TrackCreationTest, CopiesFillsRatesKennelsAndSavesTheAdjustments) {
 }
 
 TEST_F(TrackCreationTest, AnExistingDatabaseFileIsNeverTouched) {
-  session_.selectTrack(2);
-  std::ofstream(paths_.trackDatabase(2)) << "not a database at all";
+  session_.selectTrack(Track(2));
+  std::ofstream(paths_.trackDatabase(Track(2))) << "not a database at all";
   const CreationResult result = StartFill(session_, fetcher(), observer_);
   EXPECT_EQ(result.outcome, CreationOutcome::DatabaseExists);
   EXPECT_EQ(folder_.read("Data/Korvane Track 2.mdb"), "not a database at all");
-  EXPECT_FALSE(std::filesystem::exists(paths_.trackBackup(2)));
-  EXPECT_FALSE(std::filesystem::exists(paths_.handicapFile(2)));
+  EXPECT_FALSE(std::filesystem::exists(paths_.trackBackup(Track(2))));
+  EXPECT_FALSE(std::filesystem::exists(paths_.handicapFile(Track(2))));
   EXPECT_TRUE(addresses_.empty());
   ASSERT_EQ(port_.messages.size(), 1u);
   EXPECT_EQ(port_.messages[0].text, result.message);
@@ -172,32 +172,32 @@ TEST_F(TrackCreationTest, AMissingTemplateIsReportedAndNothingIsCopied) {
                                   "created.");
     ASSERT_EQ(port_.messages.size(), 1u);
     EXPECT_EQ(port_.messages[0].text, result.message);
-    EXPECT_FALSE(std::filesystem::exists(paths_.trackDatabase(0)));
-    EXPECT_FALSE(std::filesystem::exists(paths_.trackBackup(0)));
-    EXPECT_FALSE(std::filesystem::exists(paths_.handicapFile(0)));
+    EXPECT_FALSE(std::filesystem::exists(paths_.trackDatabase(Track(0))));
+    EXPECT_FALSE(std::filesystem::exists(paths_.trackBackup(Track(0))));
+    EXPECT_FALSE(std::filesystem::exists(paths_.handicapFile(Track(0))));
     EXPECT_TRUE(addresses_.empty());
   }
 }
 
 TEST_F(TrackCreationTest, AFailedCopyTakesBackWhatWasCopied) {
   // A folder where the handicap file should go: the last copy cannot land.
-  std::filesystem::create_directories(paths_.handicapFile(0));
-  std::ofstream(paths_.trackBackup(0)) << "earlier backup";
+  std::filesystem::create_directories(paths_.handicapFile(Track(0)));
+  std::ofstream(paths_.trackBackup(Track(0))) << "earlier backup";
   const CreationResult result = StartFill(session_, fetcher(), observer_);
   EXPECT_EQ(result.outcome, CreationOutcome::CopyFailed);
   EXPECT_NE(result.message.find("Could not create"), std::string::npos) << result.message;
-  EXPECT_FALSE(std::filesystem::exists(paths_.trackDatabase(0)));
+  EXPECT_FALSE(std::filesystem::exists(paths_.trackDatabase(Track(0))));
   EXPECT_EQ(folder_.read("Data/Korvane Track 0.bak"), "earlier backup");
-  EXPECT_FALSE(std::filesystem::exists(paths_.trackBase(0, ".old.bak")));
+  EXPECT_FALSE(std::filesystem::exists(paths_.trackBase(Track(0), ".old.bak")));
   EXPECT_TRUE(addresses_.empty());
 }
 
 TEST_F(TrackCreationTest, AnEarlierBackupWithoutItsDatabaseIsKept) {
-  std::ofstream(paths_.trackBackup(0)) << "earlier backup";
-  std::ofstream(paths_.trackBase(0, ".old.bak")) << "older still";
+  std::ofstream(paths_.trackBackup(Track(0))) << "earlier backup";
+  std::ofstream(paths_.trackBase(Track(0), ".old.bak")) << "older still";
   const CreationResult result = StartFill(session_, fetcher(), observer_);
   ASSERT_EQ(result.outcome, CreationOutcome::Created) << result.message;
-  EXPECT_EQ(result.keptBackup, paths_.trackBase(0, ".old2.bak"));
+  EXPECT_EQ(result.keptBackup, paths_.trackBase(Track(0), ".old2.bak"));
   EXPECT_EQ(folder_.read("Data/Korvane Track 0.old2.bak"), "earlier backup");
   EXPECT_EQ(folder_.read("Data/Korvane Track 0.old.bak"), "older still");
   EXPECT_EQ(folder_.read("Data/Korvane Track 0.bak"), folder_.read("Data/Generic.mdb"));
@@ -215,7 +215,7 @@ TEST_F(TrackCreationTest, ADatabaseThatWillNotOpenEndsTheProgram) {
             "There is a problem with creating the database.  The program will now end.");
   EXPECT_EQ(port_.messages[0].icon, Icon::None);
   // The copies remain; nothing was fetched; the flag is clear.
-  EXPECT_TRUE(std::filesystem::exists(paths_.trackDatabase(0)));
+  EXPECT_TRUE(std::filesystem::exists(paths_.trackDatabase(Track(0))));
   EXPECT_TRUE(addresses_.empty());
   EXPECT_FALSE(session_.FillingDatabase);
   EXPECT_EQ(timeline_.back(), "Filling database with races....please standby.");

@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "core/app/NumberedError.h"
+#include "core/base/NumberedError.h"
 #include "unit/app/ScratchFolder.h"
 
 namespace korvane {

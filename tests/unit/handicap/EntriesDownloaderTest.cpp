@@ -21,7 +21,7 @@ class EntriesDownloaderTest : public testing::HandicapFixture {
 };
 
 TEST_F(EntriesDownloaderTest, DownloadsAndParsesTheProgram) {
-  EntriesDownloader downloader(session(0), program, site(fixture("derby_lane_evening.htm")));
+  EntriesDownloader downloader(session(Track(0)), program, site(fixture("derby_lane_evening.htm")));
   EXPECT_EQ(downloader.Download({2008, 3, 5}, CardTime::Evening),
             EntriesDownloader::Outcome::Parsed);
   EXPECT_EQ(asked, (std::vector<std::string>{std::string(kDefaultTrackHost) +
@@ -36,7 +36,8 @@ TEST_F(EntriesDownloaderTest, DownloadsAndParsesTheProgram) {
 }
 
 TEST_F(EntriesDownloaderTest, LayoutBCardKeyFromTheCalendarAndTheChoice) {
-  EntriesDownloader downloader(session(2), program, site(fixture("phoenix_evening_new.htm")));
+  EntriesDownloader downloader(session(Track(2)), program,
+                               site(fixture("phoenix_evening_new.htm")));
   ASSERT_EQ(downloader.Download({2008, 3, 10}, CardTime::Evening),
             EntriesDownloader::Outcome::Parsed);
   EXPECT_EQ(asked.at(0),
@@ -48,7 +49,7 @@ TEST_F(EntriesDownloaderTest, LayoutBCardKeyFromTheCalendarAndTheChoice) {
 
 TEST_F(EntriesDownloaderTest, FailedDownloadsTellAndKeepTheProgram) {
   {
-    EntriesDownloader first(session(0), program, site(fixture("derby_lane_evening.htm")));
+    EntriesDownloader first(session(Track(0)), program, site(fixture("derby_lane_evening.htm")));
     ASSERT_EQ(first.Download({2008, 3, 5}, CardTime::Evening), EntriesDownloader::Outcome::Parsed);
   }
   const struct {
@@ -64,7 +65,7 @@ TEST_F(EntriesDownloaderTest, FailedDownloadsTellAndKeepTheProgram) {
   };
   for (const auto& c : cases) {
     port_.messages.clear();
-    EntriesDownloader downloader(session(0), program, site(c.page));
+    EntriesDownloader downloader(session(Track(0)), program, site(c.page));
     EXPECT_EQ(downloader.Download({2008, 3, 6}, CardTime::Afternoon), c.outcome);
     EXPECT_EQ(port_.messageTexts(), std::vector<std::string>{c.message});
     EXPECT_EQ(program.raceCount(), 2);
@@ -76,7 +77,7 @@ TEST_F(EntriesDownloaderTest, FailedDownloadsTellAndKeepTheProgram) {
 TEST_F(EntriesDownloaderTest, SecondDownloadWhileOneRunsIsRefused) {
   std::optional<EntriesDownloader::Outcome> inner;
   EntriesDownloader* self = nullptr;
-  EntriesDownloader downloader(session(0), program, [&](const std::string&) {
+  EntriesDownloader downloader(session(Track(0)), program, [&](const std::string&) {
     inner = self->Download({2008, 3, 5}, CardTime::Evening);
     return std::string();
   });

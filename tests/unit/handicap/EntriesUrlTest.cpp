@@ -24,17 +24,9 @@ TEST(EntriesUrl, PathsOfEveryTrackAndCard) {
       {3, wed, CardTime::Afternoon, "/greyhounds/programs/mar08/ggmp0305.txt"},
       {3, {2010, 12, 31}, CardTime::Evening, "/greyhounds/programs/dec10/ggep1231.txt"},
   };
-  for (const auto& c : cases) EXPECT_EQ(EntriesPath(c.track, c.date, c.time), c.path);
-  EXPECT_EQ(EntriesUrl("http://h:1", 3, wed, CardTime::Evening),
+  for (const auto& c : cases) EXPECT_EQ(EntriesPath(Track(c.track), c.date, c.time), c.path);
+  EXPECT_EQ(EntriesUrl("http://h:1", Track(3), wed, CardTime::Evening),
             "http://h:1/greyhounds/programs/mar08/ggep0305.txt");
-}
-
-TEST(EntriesUrl, LayoutByTrackAndPhoenixSwitch) {
-  EXPECT_EQ(entriesLayout(0, {2008, 3, 10}), EntriesLayout::A);
-  EXPECT_EQ(entriesLayout(1, {2008, 3, 1}), EntriesLayout::B);
-  EXPECT_EQ(entriesLayout(2, {2008, 3, 9}), EntriesLayout::A);
-  EXPECT_EQ(entriesLayout(2, {2008, 3, 10}), EntriesLayout::B);
-  EXPECT_EQ(entriesLayout(3, {2008, 3, 10}), EntriesLayout::C);
 }
 
 TEST(EntriesUrl, CardTimeNames) {

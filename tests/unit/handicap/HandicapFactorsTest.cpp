@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/app/NumberedError.h"
+#include "core/base/NumberedError.h"
 #include "core/handicap/HandicapFactors.h"
 #include "unit/handicap/HandicapFixture.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/app/Session.h"
 #include "core/db/Lookups.h"
+#include "core/db/Session.h"
 #include "unit/TrackDbFixture.h"
 
 namespace korvane::testing {
@@ -47,7 +47,7 @@ class HandicapFixture : public TrackDbFixture {
 
   // A session on the same database file (its own connection), with the scratch folder as the
   // application home.
-  Session& session(int track = 0) {
+  Session& session(Track track = kDerbyLane) {
     if (!session_) {
       session_ =
           std::make_unique<Session>(AppPaths(folder_.path()), port_, CalendarDate{2008, 3, 5});

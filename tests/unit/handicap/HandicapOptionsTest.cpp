@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "core/app/DatabaseLifecycle.h"
-#include "core/app/IniFile.h"
-#include "core/app/Session.h"
+#include "core/base/IniFile.h"
+#include "core/db/DatabaseLifecycle.h"
+#include "core/db/Session.h"
 #include "core/handicap/HandicapOptions.h"
 #include "unit/FakeUserPort.h"
 #include "unit/app/ScratchFolder.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/handicap/CardNumbers.h"
+#include "core/base/Numbers.h"
 #include "core/handicap/PowerRatings.h"
 
 namespace korvane {
@@ -23,26 +23,6 @@ std::vector<std::string> column(const RaceCard& card, RaceCard::Column c) {
   std::vector<std::string> out;
   for (std::size_t r = 1; r < card.rows.size(); ++r) out.push_back(card.rows[r][c]);
   return out;
-}
-
-TEST(CardNumbers, WholeNumbersRoundHalvesAwayFromZero) {
-  const struct {
-    double value;
-    const char* text;
-  } cases[] = {{12.5, "13"},
-               {13.5, "14"},
-               {-2.5, "-3"},
-               {0.4, "0"},
-               {-0.4, "0"},
-               {99.49, "99"},
-               {12.499999999999998, "13"},
-               {100, "100"},
-               {80.952, "81"},
-               {0.5, "1"}};
-  for (const auto& c : cases) EXPECT_EQ(FormatWhole(c.value), c.text) << c.value;
-  EXPECT_EQ(ShortestFloat(30.45f), "30.45");
-  EXPECT_EQ(ShortestFloat(40.0f), "40");
-  EXPECT_EQ(ShortestFloat(1e7f), "10000000");
 }
 
 TEST(NormalizeColumn, BestBecomes100AndWorst0) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/app/SettingsText.h"
+#include "core/base/Numbers.h"
 #include "core/handicap/RaceCardBuilder.h"
 #include "unit/handicap/HandicapFixture.h"
 

@@ -114,7 +114,7 @@ class RaceProgramTest : public testing::HandicapFixture,
 TEST_P(RaceProgramTest, ReadsEveryRaceAndDog) {
   const ProgramCase& c = GetParam();
   RaceProgram program;
-  program.ParseEntries(fixture(c.file), c.track, c.date, c.time, *db_, port_);
+  program.ParseEntries(fixture(c.file), Track(c.track), c.date, c.time, *db_, port_);
 
   ASSERT_EQ(program.raceCount(), int(c.races.size()));
   EXPECT_EQ(program.CurrentRace, 1);
@@ -155,7 +155,7 @@ TEST_P(RaceProgramTest, RaceKeyOfRaceOne) {
   const ProgramCase& c = GetParam();
   const std::int64_t stored = addRace(c.cardDate, 1, c.cardTimeOfDay);
   RaceProgram program;
-  program.ParseEntries(fixture(c.file), c.track, c.date, c.time, *db_, port_);
+  program.ParseEntries(fixture(c.file), Track(c.track), c.date, c.time, *db_, port_);
   if (program.layout != EntriesLayout::B) program.RaceInfoLabel = program.RaceHeaders[1];
   program.SetRaceKey(1, *db_, port_);
 
@@ -191,16 +191,16 @@ TEST_F(RaceProgramEdges, TildeInThePageCutsAnExtraBlock) {
   ASSERT_NE(at, std::string::npos);
   page.insert(at, "~");
   RaceProgram program;
-  program.ParseEntries(page, 0, kWed, CardTime::Evening, *db_, port_);
+  program.ParseEntries(page, Track(0), kWed, CardTime::Evening, *db_, port_);
   EXPECT_EQ(program.raceCount(), 3);
 }
 
 TEST_F(RaceProgramEdges, PageWithoutRaceMarkersHasNoRaces) {
   RaceProgram program;
-  program.ParseEntries("<html><body>No program today</body></html>", 1, kWed, CardTime::Evening,
-                       *db_, port_);
+  program.ParseEntries("<html><body>No program today</body></html>", Track(1), kWed,
+                       CardTime::Evening, *db_, port_);
   EXPECT_EQ(program.raceCount(), 0);
-  program.ParseEntries("nothing here", 3, kWed, CardTime::Evening, *db_, port_);
+  program.ParseEntries("nothing here", Track(3), kWed, CardTime::Evening, *db_, port_);
   EXPECT_EQ(program.raceCount(), 0);
 }
 
@@ -222,7 +222,7 @@ TEST_F(RaceProgramEdges, GulfParkCardDateAndTimeFromTheFirstHeader) {
                              "\r\n550 Yards                                              Grade: B"
                              "\r\nThis data may be subject to revision prior to post time\r\n";
     RaceProgram program;
-    program.ParseEntries(page, 3, kWed, CardTime::Evening, *db_, port_);
+    program.ParseEntries(page, Track(3), kWed, CardTime::Evening, *db_, port_);
     ASSERT_EQ(program.raceCount(), 1);
     EXPECT_EQ(program.CardDate, c.date) << c.heading;
     EXPECT_EQ(program.CardTimeOfDay, c.time) << c.heading;
@@ -246,7 +246,7 @@ TEST_F(RaceProgramEdges, LayoutAKeyDateTakesTheStoredForm) {
   const auto stored = addRace("3/8/2008", 4, "Evening");
   for (const auto& c : cases) {
     RaceProgram program;
-    program.TrackIndex = c.track;
+    program.track = Track(c.track);
     program.layout = EntriesLayout::A;
     program.RaceInfoLabel = c.label;
     program.SetRaceKey(4, *db_, port_);
@@ -259,9 +259,10 @@ TEST_F(RaceProgramEdges, LayoutAKeyDateTakesTheStoredForm) {
 
 TEST_F(RaceProgramEdges, ParsingAgainReplacesTheProgram) {
   RaceProgram program;
-  program.ParseEntries(fixture("derby_lane_evening.htm"), 0, kWed, CardTime::Evening, *db_, port_);
-  program.ParseEntries(fixture("phoenix_evening_new.htm"), 2, {2008, 3, 10}, CardTime::Evening,
-                       *db_, port_);
+  program.ParseEntries(fixture("derby_lane_evening.htm"), Track(0), kWed, CardTime::Evening, *db_,
+                       port_);
+  program.ParseEntries(fixture("phoenix_evening_new.htm"), Track(2), {2008, 3, 10},
+                       CardTime::Evening, *db_, port_);
   EXPECT_EQ(program.raceCount(), 1);
   EXPECT_EQ(program.layout, EntriesLayout::B);
   EXPECT_EQ(program.RaceInfo.size(), 2u);

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "core/app/NumberedError.h"
+#include "core/base/NumberedError.h"
 #include "core/handicap/RaceProgram.h"
 #include "core/handicap/TipSheet.h"
 #include "unit/handicap/HandicapFixture.h"
@@ -95,7 +95,7 @@ TEST_F(TipSheetTest, FileLayoutByteForByte) {
       "  40\t0\t0\t0\t0\t400\t1\tLoner\r\n";
 
   std::vector<int> shown;
-  Session& s = session(0);
+  Session& s = session(Track(0));
   const auto file = PrintToFile(s, program(), shows(shown), localTime(2008, 3, 5, 19, 5, 9));
   EXPECT_EQ(file, folder_.path() / "Picks" / "Picks for Derby Lane 3-5-2008 Evening.txt");
   EXPECT_EQ(folder_.read(file), expected);
@@ -122,7 +122,7 @@ TEST_F(TipSheetTest, LayoutBSheetIsNamedByTheCardsDateAndTime) {
   p.layout = EntriesLayout::B;
   p.RaceInfoLabel = cards[0].raceInfo;
   std::vector<int> shown;
-  const auto file = PrintToFile(session(1), p, shows(shown));
+  const auto file = PrintToFile(session(Track(1)), p, shows(shown));
   EXPECT_EQ(file.filename(), "Picks for Palm Beach 3-5-2008 Evening.txt");
   EXPECT_TRUE(folder_.read(file).starts_with("Picks for Palm Beach 3-5-2008 Evening\r\n"));
 }
@@ -161,7 +161,7 @@ TEST(TipSheetTitle, FromTheInformationTextMadeSafe) {
 }
 
 TEST_F(TipSheetTest, UnwritableFileIsAFailure) {
-  Session& s = session(0);
+  Session& s = session(Track(0));
   std::filesystem::create_directories(folder_.path() / "Picks" /
                                       "Picks for Derby Lane 3-5-2008 Evening.txt");
   std::vector<int> shown;

@@ -17,7 +17,7 @@ std::vector<ChartContext> allLayouts() {
            {0, "3/5/2008"}, {2, "3/6/2008"}, {1, "3/5/2008"}, {2, "3/7/2008"}, {3, "3/5/2008"}}) {
     for (const char* card : {"Evening", "Schooling"}) {
       ChartContext context;
-      context.TrackIndex = track;
+      context.track = Track(track);
       context.calendarDate = CalendarDate::parse(calendar).value();
       context.ChartDate = calendar;
       context.ChartTimeOfDay = card;

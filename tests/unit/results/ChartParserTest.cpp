@@ -13,7 +13,7 @@ using ChartParserTest = TrackDbFixture;
 ChartContext contextFor(int track, const std::string& calendar, std::string timeOfDay = "Evening",
                         std::string chartDate = {}) {
   ChartContext context;
-  context.TrackIndex = track;
+  context.track = Track(track);
   context.calendarDate = CalendarDate::parse(calendar).value();
   context.ChartTimeOfDay = std::move(timeOfDay);
   context.ChartDate = chartDate.empty() ? calendar : chartDate;
@@ -74,7 +74,7 @@ TEST_P(ChartOddsTest, StoresTheOddsAsEachLayoutCleansThem) {
   const OddsCase& c = GetParam();
   const ChartContext context = contextFor(c.track, std::string(c.calendar));
   std::string text;
-  switch (chartLayout(context.TrackIndex, context.calendarDate)) {
+  switch (context.layout()) {
     case ChartLayout::One:
       text = block({"", layout1Runner(c.printed), "PEDIGREE", "1"});
       break;

@@ -119,7 +119,7 @@ inline ChartFixture loadChartFixture(const std::string& name) {
     if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
   }
   ChartFixture fixture;
-  fixture.context.TrackIndex = std::stoi(values["track"]);
+  fixture.context.track = Track(std::stoi(values["track"]));
   fixture.context.calendarDate = CalendarDate::parse(values["calendar"]).value();
   fixture.context.ChartDate = values["chartDate"];
   fixture.context.ChartTimeOfDay = values["chartTimeOfDay"];

@@ -11,7 +11,7 @@ constexpr std::int64_t kRace = 7;
 
 ChartContext contextFor(int track, std::string_view calendar) {
   ChartContext context;
-  context.TrackIndex = track;
+  context.track = Track(track);
   context.calendarDate = CalendarDate::parse(calendar).value();
   return context;
 }

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <map>
 
-#include "core/app/DatabaseLifecycle.h"
-#include "core/app/Session.h"
 #include "core/app/TrackFiles.h"
+#include "core/db/DatabaseLifecycle.h"
 #include "core/db/Schema.h"
+#include "core/db/Session.h"
 #include "core/results/ResultsDownloader.h"
 #include "unit/FakeUserPort.h"
 #include "unit/app/ScratchFolder.h"
@@ -40,8 +40,8 @@ class ResultsDownloaderTest : public ::testing::Test {
     std::ofstream(paths_.handicapTemplate()) << "[HANDICAP]\n";
     std::ofstream(paths_.globalSettings()) << "[HOSTS]\nTRACK" << track << "=http://sim\n";
     session_.today = today;
-    session_.selectTrack(track);
-    initTrackFiles(paths_, track);
+    session_.selectTrack(Track(track));
+    initTrackFiles(paths_, Track(track));
     ASSERT_EQ(OpenTheDatabase(session_).outcome, OpenOutcome::Opened);
   }
 
@@ -215,17 +215,9 @@ TEST_F(ResultsDownloaderTest, RefreshAsksThreeTimesAndCancelStopsIt) {
             "The program will now end.  You must restart to reinitialize the program");
   EXPECT_EQ(site_.asked.size(), 540u) << "the refill of 180 days";
   EXPECT_FALSE(session_.db);
-  auto db = TrackDatabase::open(paths_.trackDatabase(0));
+  auto db = TrackDatabase::open(paths_.trackDatabase(Track(0)));
   EXPECT_EQ(db->dbTrack->query("SELECT Count(*) FROM Races").scalar(), "0");
   EXPECT_EQ(db->dbTrack->query("SELECT Count(*) FROM Bets").scalar(), "1") << "bets kept";
-}
-
-TEST(StoredDateText, FollowsEachTracksDateForm) {
-  EXPECT_EQ(storedDateText(0, {2008, 3, 5}), "3/05/2008");
-  EXPECT_EQ(storedDateText(1, {2008, 3, 5}), "3/5/2008");
-  EXPECT_EQ(storedDateText(2, {2008, 3, 6}), "3/06/2008");
-  EXPECT_EQ(storedDateText(2, {2008, 3, 7}), "3/7/2008");
-  EXPECT_EQ(storedDateText(3, {2008, 12, 25}), "12/25/2008");
 }
 
 }  // namespace

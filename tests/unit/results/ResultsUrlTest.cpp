@@ -43,8 +43,8 @@ TEST(ResultsUrl, PathsOfEveryTrackAndCard) {
       {3, {2010, 12, 31}, ChartCard::Afternoon, true, "/greyhounds/results/dec10/ggmr1231.txt"},
   };
   for (const UrlCase& c : cases)
-    EXPECT_EQ(ResultsPath(c.track, c.date, c.card, c.filling), c.path) << c.path;
-  EXPECT_EQ(ResultsUrl("http://h:1", 3, wed, ChartCard::Schooling, false),
+    EXPECT_EQ(ResultsPath(Track(c.track), c.date, c.card, c.filling), c.path) << c.path;
+  EXPECT_EQ(ResultsUrl("http://h:1", Track(3), wed, ChartCard::Schooling, false),
             "http://h:1/greyhounds/results/mar08/ggsr0305.txt");
 }
 

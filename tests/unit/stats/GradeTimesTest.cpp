@@ -62,8 +62,8 @@ TEST_F(GradeTimesTest, EachTrackShowsItsGradesAndLengths) {
 
   for (int track = 0; track < 4; ++track) {
     SCOPED_TRACE(track);
-    const TrackStatsLayout& layout = trackStatsLayout(track);
-    const GradeTimes table = ComputeGradeTimes(sql(), track);
+    const TrackStatsLayout& layout = trackStatsLayout(Track(track));
+    const GradeTimes table = ComputeGradeTimes(sql(), Track(track));
     EXPECT_EQ(table.cells[0][0], "Grade");
     EXPECT_EQ(table.cells[1][0], std::to_string(layout.lengths[0]));
     EXPECT_EQ(table.cells[2][0], std::to_string(layout.lengths[1]));
@@ -80,18 +80,18 @@ TEST_F(GradeTimesTest, EachTrackShowsItsGradesAndLengths) {
 
 TEST_F(GradeTimesTest, LayoutsFollowTheTracks) {
   const std::array<std::string, 6> usual = {"A", "B", "C", "D", "M", "Scl"};
-  EXPECT_EQ(trackStatsLayout(0).grades, usual);
-  EXPECT_EQ(trackStatsLayout(3).grades,
+  EXPECT_EQ(trackStatsLayout(Track(0)).grades, usual);
+  EXPECT_EQ(trackStatsLayout(Track(3)).grades,
             (std::array<std::string, 6>{"AA", "A", "B", "C", "D", "J"}));
-  EXPECT_EQ(trackStatsLayout(1).lengths, (std::array<int, 2>{545, 660}));
-  EXPECT_EQ(trackStatsLayout(2).lengths, (std::array<int, 2>{550, 685}));
-  EXPECT_EQ(trackStatsLayout(3).lengths, (std::array<int, 2>{550, 660}));
+  EXPECT_EQ(trackStatsLayout(Track(1)).lengths, (std::array<int, 2>{545, 660}));
+  EXPECT_EQ(trackStatsLayout(Track(2)).lengths, (std::array<int, 2>{550, 685}));
+  EXPECT_EQ(trackStatsLayout(Track(3)).lengths, (std::array<int, 2>{550, 660}));
 }
 
 TEST_F(GradeTimesTest, EmptyDatabaseShowsNotAvailableAndTheProgressRunsToEighteen) {
   std::vector<std::pair<int, int>> calls;
   const GradeTimes table = ComputeGradeTimes(
-      sql(), 0, [&](int value, int maximum) { calls.emplace_back(value, maximum); });
+      sql(), kDerbyLane, [&](int value, int maximum) { calls.emplace_back(value, maximum); });
   for (std::size_t row = 1; row < 3; ++row)
     for (std::size_t col = 1; col < 7; ++col) EXPECT_EQ(table.cells[row][col], "N/A");
   ASSERT_FALSE(calls.empty());

@@ -11,7 +11,7 @@ using C = PostStatistics;
 class PostStatisticsTest : public StatsHistoryFixture {
  protected:
   void expectRowsMatch(int track) {
-    const PostStatistics table = ComputePostStatistics(sql(), track);
+    const PostStatistics table = ComputePostStatistics(sql(), Track(track));
     const auto expected = expect::postStatistics(sql(), track);
     for (std::size_t row = 1; row <= 8; ++row)
       for (std::size_t col = 0; col < C::kColumns; ++col)
@@ -28,11 +28,11 @@ TEST_F(PostStatisticsTest, EveryCellEqualsItsOwnQuery) {
 
 TEST_F(PostStatisticsTest, HeadersFollowTheTrack) {
   EXPECT_EQ(
-      ComputePostStatistics(sql(), 0).cells[0],
+      ComputePostStatistics(sql(), Track(0)).cells[0],
       (std::array<std::string, C::kColumns>{"Post", "Avg Time 550", "Avg Time 660", "St Dev",
                                             "Win Odds", "Post Odds", "Win %", "Place%", "Show%"}));
-  EXPECT_EQ(ComputePostStatistics(sql(), 1).cells[0][C::kAvgTimeShort], "Avg Time 545");
-  EXPECT_EQ(ComputePostStatistics(sql(), 2).cells[0][C::kAvgTimeLong], "Avg Time 685");
+  EXPECT_EQ(ComputePostStatistics(sql(), Track(1)).cells[0][C::kAvgTimeShort], "Avg Time 545");
+  EXPECT_EQ(ComputePostStatistics(sql(), Track(2)).cells[0][C::kAvgTimeLong], "Avg Time 685");
 }
 
 TEST_F(PostStatisticsTest, AHandCountedHistory) {
@@ -48,7 +48,7 @@ TEST_F(PostStatisticsTest, AHandCountedHistory) {
   addRun({race, dog, 3, 6, 0, 0, 2, 30.90, "5-2"});
   addRun({race, dog, 3, 7, 0, 0, 3, 40.00, "----"});
 
-  const PostStatistics table = ComputePostStatistics(sql(), 0);
+  const PostStatistics table = ComputePostStatistics(sql(), Track(0));
   const auto& p1 = table.cells[1];
   const auto& p2 = table.cells[2];
   const auto& p3 = table.cells[3];
@@ -84,7 +84,7 @@ TEST_F(PostStatisticsTest, UndefinedCellsShowNotAvailable) {
   addRun({race, dog, 2, 1, 0, 0, 4, 30.20, "3.00"});
   addRun({race, dog, 3, 2, 0, 0, 5, 30.40, "5.00"});
 
-  const PostStatistics table = ComputePostStatistics(sql(), 0);
+  const PostStatistics table = ComputePostStatistics(sql(), Track(0));
   for (std::size_t post = 1; post <= 8; ++post) {
     for (auto col :
          {C::kAvgTimeShort, C::kAvgTimeLong, C::kWinPercent, C::kPlacePercent, C::kShowPercent})

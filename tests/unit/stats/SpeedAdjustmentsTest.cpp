@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/app/IniFile.h"
-#include "core/app/Session.h"
+#include "core/base/IniFile.h"
+#include "core/db/Session.h"
 #include "core/stats/PostStatistics.h"
 #include "core/stats/SpeedAdjustments.h"
 #include "unit/stats/StatsHistoryFixture.h"
@@ -35,7 +35,7 @@ class SpeedAdjustmentsTest : public StatsHistoryFixture {
 };
 
 TEST_F(SpeedAdjustmentsTest, WritesTheSixteenKeysAsShownAndReloads) {
-  const PostStatistics stats = ComputePostStatistics(sql(), 0);
+  const PostStatistics stats = ComputePostStatistics(sql(), Track(0));
   ASSERT_TRUE(SaveSpeedAdjustments(session_, stats));
 
   const std::string short_[] = {"0.000", "0.150", "-0.150", "0.000",
@@ -65,14 +65,14 @@ TEST_F(SpeedAdjustmentsTest, WritesTheSixteenKeysAsShownAndReloads) {
 
 TEST_F(SpeedAdjustmentsTest, NoMessageWhileANewDatabaseFills) {
   session_.FillingDatabase = true;
-  ASSERT_TRUE(SaveSpeedAdjustments(session_, ComputePostStatistics(sql(), 0)));
+  ASSERT_TRUE(SaveSpeedAdjustments(session_, ComputePostStatistics(sql(), Track(0))));
   EXPECT_TRUE(port_.messages.empty());
   EXPECT_EQ(key("SPEEDADJUST5_3"), "-0.150");
 }
 
 TEST_F(SpeedAdjustmentsTest, AFileThatCannotBeWrittenIsReportedNotClaimedSaved) {
   std::filesystem::remove_all(paths_.settingsFolder());
-  EXPECT_FALSE(SaveSpeedAdjustments(session_, ComputePostStatistics(sql(), 0)));
+  EXPECT_FALSE(SaveSpeedAdjustments(session_, ComputePostStatistics(sql(), Track(0))));
   ASSERT_FALSE(port_.messages.empty());
   EXPECT_EQ(port_.messages[0].text, "The speed adjustments by post could not be written to " +
                                         session_.handicapFile().string() + ".");

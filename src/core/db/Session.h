@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "core/base/AppPaths.h"
+#include "core/base/CalendarDate.h"
+#include "core/base/HandicapSettings.h"
+#include "core/base/Product.h"
+#include "core/base/Track.h"
+#include "core/db/TrackDatabase.h"
+
+namespace korvane {
+
+class UserPort;
+
+// The state one run of the program shares between its parts: the track, the open
+// database, the settings and the run flags. One run serves one track.
+struct Session {
+  Session(AppPaths paths, UserPort& port, CalendarDate today)
+      : paths(std::move(paths)), port(&port), today(today) {}
+
+  AppPaths paths;
+  UserPort* port;
+  CalendarDate today;  // the date the program takes as today
+
+  int TrackIndex = 0;
+  std::string TrackName = "Derby Lane";
+  std::string AppTitle = kProductName;
+  bool FillingDatabase = false;
+  bool BacktestRunning = false;
+
+  std::unique_ptr<TrackDatabase> db;  // dbTrack and its six recordsets
+  HandicapSettings settings;
+  std::set<std::string> reportedSettings;  // bad settings keys already told to the person
+
+  // Set by the front end: refreshes the Options menu after the settings load.
+  std::function<void()> UpdateMenus;
+  // The start-up catch-up of the results download; empty until that download exists.
+  std::function<void(Session&)> AutoUpdateDatabase;
+
+  // The track of TrackIndex, with its traits.
+  Track track() const { return Track(TrackIndex); }
+  void selectTrack(Track track);
+  std::filesystem::path trackDatabaseFile() const { return paths.trackDatabase(track()); }
+  std::filesystem::path handicapFile() const { return paths.handicapFile(track()); }
+};
+
+// " - " + track + " - " + title + " " + version, appended to window captions.
+std::string CaptionSuffix(const Session& s);
+
+}  // namespace korvane
