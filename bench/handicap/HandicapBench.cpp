@@ -75,18 +75,18 @@ std::unique_ptr<Track> makeTrack(int days, bool retire) {
     int retiresOn;
   };
   Transaction tx(db);
-  Statement& addKennel = db.prepare("INSERT INTO Kennels (Name) VALUES (?)");
+  const CachedStatement addKennel = db.prepare("INSERT INTO Kennels (Name) VALUES (?)");
   for (int k = 1; k <= 40; ++k) {
-    addKennel.bind({Value("Kennel " + std::to_string(k))});
-    addKennel.step();
+    addKennel->bind({Value("Kennel " + std::to_string(k))});
+    addKennel->step();
   }
-  Statement& addDog =
+  const CachedStatement addDog =
       db.prepare("INSERT INTO Dogs (Name, Color, Sex, KennelID) VALUES (?, ?, ?, ?)");
   int named = 0;
   const auto newDog = [&](int today) {
-    addDog.bind({Value("Dog " + std::to_string(++named)), Value("Brindle"),
-                 Value(std::string(named % 2 ? "M" : "F")), Value(std::int64_t(1 + pick(40)))});
-    addDog.step();
+    addDog->bind({Value("Dog " + std::to_string(++named)), Value("Brindle"),
+                  Value(std::string(named % 2 ? "M" : "F")), Value(std::int64_t(1 + pick(40)))});
+    addDog->step();
     const int career = 250 + pick(300);
     return Dog{db.lastInsertRowId(), uniform(-0.4, 0.4),
                retire ? today + (today == 0 ? pick(career) : career) : days + 1};
@@ -94,10 +94,10 @@ std::unique_ptr<Track> makeTrack(int days, bool retire) {
   std::vector<Dog> active;
   for (int i = 0; i < kActiveDogs; ++i) active.push_back(newDog(0));
 
-  Statement& addRace = db.prepare(
+  const CachedStatement addRace = db.prepare(
       "INSERT INTO Races (Date, RaceNumber, Length, Grade, WinningTime, TimeofDay) "
       "VALUES (?, ?, ?, ?, ?, ?)");
-  Statement& addRun = db.prepare(
+  const CachedStatement addRun = db.prepare(
       "INSERT INTO DogRaceHistory (RaceID, DogID, PostPosition, FirstTurnPosition, "
       "StretchPosition, FinalTurnPosition, FinishPosition, FinishTime, Comments, OddsOff, Weight) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -106,7 +106,7 @@ std::unique_ptr<Track> makeTrack(int days, bool retire) {
     for (Dog& dog : active)
       if (dog.retiresOn <= day) dog = newDog(day);
     const CalendarDate date = first.addDays(day);
-    const std::string dateText = std::to_string(date.month) + "/" + date.dd() + "/" + date.yyyy();
+    const std::string dateText = kDerbyLane.storedDateText(date);
     for (const char* card : {"Afternoon", "Evening"}) {
       for (int race = 1; race <= kRacesPerCard; ++race) {
         const bool isLong = pick(10) < 3;
@@ -118,22 +118,22 @@ std::unique_ptr<Track> makeTrack(int days, bool retire) {
         }
         std::vector<int> finish = {1, 2, 3, 4, 5, 6, 7, 8};
         std::shuffle(finish.begin(), finish.end(), rng);
-        addRace.bind({Value(dateText), Value(std::int64_t(race)),
-                      Value(std::int64_t(isLong ? 660 : 550)), Value(grade),
-                      Value(isLong ? 37.5 : 30.2), Value(std::string(card))});
-        addRace.step();
+        addRace->bind({Value(dateText), Value(std::int64_t(race)),
+                       Value(std::int64_t(isLong ? 660 : 550)), Value(grade),
+                       Value(isLong ? 37.5 : 30.2), Value(std::string(card))});
+        addRace->step();
         const std::int64_t raceID = db.lastInsertRowId();
         for (int post = 1; post <= 8; ++post) {
           const Dog& d = *field[post - 1];
           const int fin = finish[post - 1];
           const double time =
               (isLong ? 37.5 : 30.2) + d.ability + 0.09 * (fin - 1) + uniform(-0.15, 0.15);
-          addRun.bind({Value(raceID), Value(d.id), Value(std::int64_t(post)),
-                       Value(std::int64_t(1 + pick(8))), Value(std::int64_t(1 + pick(8))),
-                       Value(std::int64_t(1 + pick(8))), Value(std::int64_t(fin)),
-                       Value(double(float(time))), Value(std::string(kComments[pick(14)])),
-                       Value(std::string("3.40")), Value(std::string("70"))});
-          addRun.step();
+          addRun->bind({Value(raceID), Value(d.id), Value(std::int64_t(post)),
+                        Value(std::int64_t(1 + pick(8))), Value(std::int64_t(1 + pick(8))),
+                        Value(std::int64_t(1 + pick(8))), Value(std::int64_t(fin)),
+                        Value(double(float(time))), Value(std::string(kComments[pick(14)])),
+                        Value(std::string("3.40")), Value(std::string("70"))});
+          addRun->step();
         }
       }
     }

@@ -29,14 +29,13 @@ struct FuzzTrackDb {
 
   // The stored race as it must stay, and no rows hanging on it.
   bool untouched() {
-    Statement& st = db->dbTrack->prepare(
+    const CachedStatement st = db->dbTrack->prepare(
         "SELECT (SELECT Date || '|' || TimeofDay || '|' || RaceNumber FROM Races WHERE RaceID = 1),"
         " (SELECT count(*) FROM DogRaceHistory WHERE RaceID = 1) +"
         " (SELECT count(*) FROM Payouts WHERE RaceID = 1)");
-    st.bind({});
-    const bool ok = st.step() && valueText(st.column(0)) == "1/1/2000|Evening|1" &&
-                    valueText(st.column(1)) == "0";
-    st.reset();
+    st->bind({});
+    const bool ok = st->step() && valueText(st->column(0)) == "1/1/2000|Evening|1" &&
+                    valueText(st->column(1)) == "0";
     return ok;
   }
 

@@ -15,12 +15,49 @@ int numberFor(int sqliteCode) {
   return sqliteCode;
 }
 
-void configure(sqlite3* db) {
+// Runs one setting statement and gives its answer (the first cell of its first row, if any).
+// A failure closes nothing: the caller decides.
+int runPragma(sqlite3* db, const char* sql, std::string& answer, std::string& error) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      answer = text ? text : "";
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      rc = SQLITE_OK;
+    }
+  }
+  if (rc != SQLITE_OK) error = sqlite3_errmsg(db);
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+// The connection's settings, each checked. Throws DbError (after closing the connection) when
+// one is refused.
+void configure(sqlite3* db, bool readOnly) {
   sqlite3_extended_result_codes(db, 1);
+  // Another connection may hold the file for a moment (a journal switch, a commit): wait for it.
   sqlite3_busy_timeout(db, 5000);
-  // WAL with NORMAL sync: a crash loses at most the last commits, never the file.
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;",
-               nullptr, nullptr, nullptr);
+  const auto fail = [db](int rc, const std::string& message) {
+    const int number = sqlite3_extended_errcode(db);
+    sqlite3_close_v2(db);
+    throw DbError(number ? number : rc, message);
+  };
+  std::string answer, error;
+  if (!readOnly) {
+    // WAL with NORMAL sync: a crash loses at most the last commits, never the file.
+    if (const int rc = runPragma(db, "PRAGMA journal_mode=WAL", answer, error); rc != SQLITE_OK)
+      fail(rc, error);
+    if (answer != "wal")
+      fail(SQLITE_ERROR, "The database refused write-ahead logging (journal mode " + answer + ").");
+    if (const int rc = runPragma(db, "PRAGMA synchronous=NORMAL", answer, error); rc != SQLITE_OK)
+      fail(rc, error);
+  }
+  if (const int rc = runPragma(db, "PRAGMA foreign_keys=OFF", answer, error); rc != SQLITE_OK)
+    fail(rc, error);
 }
 
 }  // namespace
@@ -28,23 +65,22 @@ void configure(sqlite3* db) {
 Database::Database(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
 
 Database::~Database() {
-  statements_.clear();
+  idle_.clear();
   if (db_) sqlite3_close_v2(db_);
 }
 
-std::unique_ptr<Database> Database::open(const std::filesystem::path& file) {
+std::unique_ptr<Database> Database::openExisting(const std::filesystem::path& file, bool readOnly) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec))
     throw DbError(3024, "Could not find file '" + file.string() + "'.");
   sqlite3* db = nullptr;
-  const int rc =
-      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+  const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close_v2(db);
     throw DbError(rc, msg);
   }
-  // Another connection may hold the file for a moment (a journal switch, a commit): wait for it.
   sqlite3_busy_timeout(db, 5000);
   // Reading the schema proves the file is a database and is not locked.
   char* err = nullptr;
@@ -55,8 +91,16 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& file) {
     sqlite3_close_v2(db);
     throw DbError(check, msg);
   }
-  configure(db);
+  configure(db, readOnly);
   return std::unique_ptr<Database>(new Database(db, file));
+}
+
+std::unique_ptr<Database> Database::open(const std::filesystem::path& file) {
+  return openExisting(file, false);
+}
+
+std::unique_ptr<Database> Database::openReadOnly(const std::filesystem::path& file) {
+  return openExisting(file, true);
 }
 
 std::unique_ptr<Database> Database::create(const std::filesystem::path& file) {
@@ -70,7 +114,7 @@ std::unique_ptr<Database> Database::create(const std::filesystem::path& file) {
     sqlite3_close_v2(db);
     throw DbError(rc, msg);
   }
-  configure(db);
+  configure(db, false);
   return std::unique_ptr<Database>(new Database(db, file));
 }
 
@@ -79,42 +123,76 @@ void Database::fail(int code) const {
   throw DbError(numberFor(extended ? extended : code), sqlite3_errmsg(db_));
 }
 
-Statement& Database::prepare(std::string_view nativeSql) {
+CachedStatement Database::prepare(std::string_view nativeSql) {
   std::string key(nativeSql);
-  auto it = statements_.find(key);
-  if (it != statements_.end()) return *it->second;
-  // Queries with spliced numbers would fill the cache without end; keep it bounded.
-  if (statements_.size() > 256) statements_.clear();
-  auto stmt = std::make_unique<Statement>(*this, nativeSql);
-  Statement& ref = *stmt;
-  statements_.emplace(std::move(key), std::move(stmt));
-  return ref;
+  if (auto it = idle_.find(key); it != idle_.end()) {
+    std::unique_ptr<Statement> statement = std::move(it->second.statement);
+    idle_.erase(it);
+    return CachedStatement(*this, std::move(key), std::move(statement));
+  }
+  auto statement = std::make_unique<Statement>(*this, nativeSql);
+  return CachedStatement(*this, std::move(key), std::move(statement));
+}
+
+void Database::giveBack(std::string nativeSql, std::unique_ptr<Statement> statement) {
+  statement->reset();
+  // A second copy of a text checked out twice (nested) is not kept.
+  if (idle_.contains(nativeSql)) return;
+  if (idle_.size() >= kIdleStatements) {
+    auto oldest = idle_.begin();
+    for (auto it = idle_.begin(); it != idle_.end(); ++it)
+      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    idle_.erase(oldest);
+  }
+  idle_.emplace(std::move(nativeSql), Idle{std::move(statement), ++uses_});
+}
+
+CachedStatement& CachedStatement::operator=(CachedStatement&& other) noexcept {
+  if (this != &other) {
+    giveBack();
+    db_ = other.db_;
+    sql_ = std::move(other.sql_);
+    statement_ = std::move(other.statement_);
+  }
+  return *this;
+}
+
+CachedStatement::~CachedStatement() {
+  giveBack();
+}
+
+void CachedStatement::giveBack() {
+  if (!statement_) return;
+  try {
+    db_->giveBack(std::move(sql_), std::move(statement_));
+  } catch (...) {
+    // Nothing to give back to after a failure here: the statement is finalized instead.
+  }
+  statement_.reset();
 }
 
 QueryResult Database::query(std::string_view sql, const std::vector<Value>& params) {
-  Statement& st = prepare(translateQuery(sql));
-  st.bind(params);
+  const CachedStatement st = prepare(translateQuery(sql));
+  st->bind(params);
   std::vector<std::string> names;
-  const int n = st.columnCount();
+  const int n = st->columnCount();
   names.reserve(n);
-  for (int i = 0; i < n; ++i) names.push_back(st.columnName(i));
+  for (int i = 0; i < n; ++i) names.push_back(st->columnName(i));
   std::vector<std::vector<Value>> rows;
-  while (st.step()) {
+  while (st->step()) {
     std::vector<Value> row;
     row.reserve(n);
-    for (int i = 0; i < n; ++i) row.push_back(st.column(i));
+    for (int i = 0; i < n; ++i) row.push_back(st->column(i));
     rows.push_back(std::move(row));
   }
-  st.reset();
   return QueryResult(std::move(names), std::move(rows));
 }
 
 void Database::execute(std::string_view sql, const std::vector<Value>& params) {
-  Statement& st = prepare(translateQuery(sql));
-  st.bind(params);
-  while (st.step()) {
+  const CachedStatement st = prepare(translateQuery(sql));
+  st->bind(params);
+  while (st->step()) {
   }
-  st.reset();
 }
 
 void Database::executeNative(std::string_view sql) {
@@ -139,12 +217,10 @@ void Database::compactInto(const std::filesystem::path& destination) {
 }
 
 bool Database::hasTable(std::string_view name) {
-  Statement& st =
+  const CachedStatement st =
       prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE");
-  st.bind({Value(std::string(name))});
-  const bool found = st.step();
-  st.reset();
-  return found;
+  st->bind({Value(std::string(name))});
+  return st->step();
 }
 
 std::vector<std::pair<std::string, std::string>> Database::columns(std::string_view table) {

@@ -19,14 +19,25 @@
 namespace korvane {
 
 class Statement;
+class CachedStatement;
 
-// One open track database file. Queries are written in the program's classic dialect and
-// translated once; values from outside are always bound as parameters (?), never spliced.
+// One connection to a track database file. Queries are written in the program's classic
+// dialect and translated once; values from outside are always bound as parameters (?), never
+// spliced.
+//
+// A connection belongs to one thread at a time. It is opened without SQLite's own mutex, so two
+// threads must never use the same Database, nor its statements or recordsets, at once; a
+// connection may be handed to another thread only when the first has stopped using it. Work on
+// a worker thread opens a connection of its own (openReadOnly), which sees what the window
+// thread's connection has committed.
 class Database {
  public:
-  // Opens an existing database file for reading and writing. Throws DbError when the file
-  // is missing, is not a database, or is locked.
+  // Opens an existing database file for reading and writing, with write-ahead logging. Throws
+  // DbError when the file is missing, is not a database, is locked, or refuses the journal.
   static std::unique_ptr<Database> open(const std::filesystem::path& file);
+  // Opens an existing database file for reading only: any write through it fails (DbError).
+  // For workers beside the window thread's connection.
+  static std::unique_ptr<Database> openReadOnly(const std::filesystem::path& file);
   // Creates a new, empty database file; fails if the file exists.
   static std::unique_ptr<Database> create(const std::filesystem::path& file);
 
@@ -49,20 +60,35 @@ class Database {
   // Declared column names and types of a table, in order.
   std::vector<std::pair<std::string, std::string>> columns(std::string_view table);
 
-  // A prepared statement in SQLite's dialect, cached for the life of the connection.
-  Statement& prepare(std::string_view nativeSql);
+  // A prepared statement in SQLite's dialect, checked out of the connection's cache: it is the
+  // holder's alone until the handle goes, then it returns to the cache for the next use of the
+  // same text. Holding one while preparing others (nested queries) is safe; the handle must
+  // not outlive the connection.
+  CachedStatement prepare(std::string_view nativeSql);
 
   sqlite3* handle() const { return db_; }
   const std::filesystem::path& file() const { return file_; }
 
   [[noreturn]] void fail(int code) const;
 
+  // How many statements the cache keeps idle; the least recently used go first beyond it.
+  static constexpr std::size_t kIdleStatements = 256;
+
  private:
+  friend class CachedStatement;
+  struct Idle {
+    std::unique_ptr<Statement> statement;
+    std::uint64_t lastUse = 0;
+  };
+
   Database(sqlite3* db, std::filesystem::path file);
+  static std::unique_ptr<Database> openExisting(const std::filesystem::path& file, bool readOnly);
+  void giveBack(std::string nativeSql, std::unique_ptr<Statement> statement);
 
   sqlite3* db_;
   std::filesystem::path file_;
-  std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
+  std::unordered_map<std::string, Idle> idle_;
+  std::uint64_t uses_ = 0;
 };
 
 // A prepared statement: bind, step, read columns. Reset on every bind().
@@ -84,6 +110,28 @@ class Statement {
  private:
   Database& db_;
   sqlite3_stmt* stmt_ = nullptr;
+};
+
+// A statement checked out of its connection's cache (Database::prepare). Move-only; reset and
+// given back when destroyed.
+class CachedStatement {
+ public:
+  CachedStatement(CachedStatement&& other) noexcept = default;
+  CachedStatement& operator=(CachedStatement&& other) noexcept;
+  ~CachedStatement();
+
+  Statement& operator*() const { return *statement_; }
+  Statement* operator->() const { return statement_.get(); }
+
+ private:
+  friend class Database;
+  CachedStatement(Database& db, std::string nativeSql, std::unique_ptr<Statement> statement)
+      : db_(&db), sql_(std::move(nativeSql)), statement_(std::move(statement)) {}
+  void giveBack();
+
+  Database* db_;
+  std::string sql_;
+  std::unique_ptr<Statement> statement_;
 };
 
 // Groups writes so that they land whole or not at all. Nests (savepoints). Rolls back when

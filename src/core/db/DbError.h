@@ -11,6 +11,8 @@ inline constexpr int kErrNoCurrentRow = 3021;
 inline constexpr int kErrConversion = 3421;
 inline constexpr int kErrFieldTooSmall = 3163;
 inline constexpr int kErrNoSuchField = 3265;
+// The file is a track database of a later version of the program.
+inline constexpr int kErrNewerDatabase = 3343;
 
 class DbError : public NumberedError {
  public:

@@ -66,12 +66,10 @@ const Recordset::Column& Recordset::column(std::string_view name) const {
 }
 
 std::int64_t Recordset::RecordCount() {
-  Statement& st = db_.prepare("SELECT count(*) FROM \"" + table_ + "\"");
-  st.bind({});
-  st.step();
-  const Value v = st.column(0);
-  st.reset();
-  return std::get<std::int64_t>(v);
+  const CachedStatement st = db_.prepare("SELECT count(*) FROM \"" + table_ + "\"");
+  st->bind({});
+  st->step();
+  return std::get<std::int64_t>(st->column(0));
 }
 
 bool Recordset::FindLast(const Criteria& criteria) {
@@ -84,15 +82,12 @@ bool Recordset::FindLast(const Criteria& criteria) {
     params.push_back(criteria[i].second);
   }
   sql += " ORDER BY rowid DESC LIMIT 1";
-  Statement& st = db_.prepare(sql);
-  st.bind(params);
-  if (st.step()) {
-    const Value v = st.column(0);
-    st.reset();
-    moveTo(std::get<std::int64_t>(v));
+  const CachedStatement st = db_.prepare(sql);
+  st->bind(params);
+  if (st->step()) {
+    moveTo(std::get<std::int64_t>(st->column(0)));
     noMatch_ = false;
   } else {
-    st.reset();
     noMatch_ = true;
   }
   return !noMatch_;
@@ -111,11 +106,10 @@ std::optional<std::int64_t> Recordset::rowidOf(const char* aggregate,
     sql += " WHERE rowid > ?";
     params.emplace_back(std::in_place_type<std::int64_t>, *after);
   }
-  Statement& st = db_.prepare(sql);
-  st.bind(params);
-  st.step();
-  const Value v = st.column(0);
-  st.reset();
+  const CachedStatement st = db_.prepare(sql);
+  st->bind(params);
+  st->step();
+  const Value v = st->column(0);
   if (isNull(v)) return std::nullopt;
   return std::get<std::int64_t>(v);
 }
@@ -140,16 +134,14 @@ void Recordset::MoveNext() {
 void Recordset::loadCurrent() {
   if (loaded_) return;
   if (!current_) throw DbError(kErrNoCurrentRow, "No current record.");
-  Statement& st = db_.prepare("SELECT * FROM \"" + table_ + "\" WHERE rowid = ?");
-  st.bind({Value(*current_)});
-  if (!st.step()) {
-    st.reset();
+  const CachedStatement st = db_.prepare("SELECT * FROM \"" + table_ + "\" WHERE rowid = ?");
+  st->bind({Value(*current_)});
+  if (!st->step()) {
     current_.reset();
     throw DbError(kErrNoCurrentRow, "No current record.");
   }
   currentValues_.clear();
-  for (int i = 0; i < st.columnCount(); ++i) currentValues_.push_back(st.column(i));
-  st.reset();
+  for (int i = 0; i < st->columnCount(); ++i) currentValues_.push_back(st->column(i));
   loaded_ = true;
 }
 
@@ -265,10 +257,11 @@ void Recordset::Update() {
     sql = "UPDATE \"" + table_ + "\" SET " + sets + " WHERE rowid=?";
     params.emplace_back(std::in_place_type<std::int64_t>, *current_);
   }
-  Statement& st = db_.prepare(sql);
-  st.bind(params);
-  st.step();
-  st.reset();
+  {
+    const CachedStatement st = db_.prepare(sql);
+    st->bind(params);
+    st->step();
+  }
   if (mode_ == Mode::Adding)
     moveTo(db_.lastInsertRowId());
   else

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/db/Database.h"
+#include "core/db/DbError.h"
 
 namespace korvane {
 
@@ -68,11 +69,6 @@ CREATE TABLE Bets (
   RaceNumber SMALLINT,
   Bankroll REAL
 );
-CREATE INDEX DogRaceHistory_DogID_RaceID ON DogRaceHistory (DogID, RaceID);
-CREATE INDEX DogRaceHistory_RaceID ON DogRaceHistory (RaceID);
-CREATE INDEX Dogs_Name ON Dogs (Name);
-CREATE INDEX Kennels_Name ON Kennels (Name);
-CREATE INDEX Races_Date ON Races (Date, TimeofDay, RaceNumber);
 INSERT INTO BetType VALUES (0, 'Win'), (1, 'Place'), (2, 'Show'), (3, 'Perfecta'),
   (4, 'Quinela'), (5, 'QuinelaBox3'), (6, 'Trifecta'), (7, 'TrifectaBox3'), (8, 'Pick3'),
   (9, 'Superfecta');
@@ -80,7 +76,72 @@ INSERT INTO Bets (BetID, BetAmount, BetTypeID, Pick1, Pick2, Pick3, Pick4, WonAm
   Date, RaceNumber, Bankroll) VALUES (0, 0, 0, 0, 0, 0, 0, 0, 'Afternoon', '1/1/2000', 0, 0);
 )sql";
 
+// The indexes beyond the keys, which the lookups and the handicapping read by.
+constexpr const char* kIndexes = R"sql(
+CREATE INDEX IF NOT EXISTS DogRaceHistory_DogID_RaceID ON DogRaceHistory (DogID, RaceID);
+CREATE INDEX IF NOT EXISTS DogRaceHistory_RaceID ON DogRaceHistory (RaceID);
+CREATE INDEX IF NOT EXISTS Dogs_Name ON Dogs (Name);
+CREATE INDEX IF NOT EXISTS Kennels_Name ON Kennels (Name);
+CREATE INDEX IF NOT EXISTS Races_Date ON Races (Date, TimeofDay, RaceNumber);
+)sql";
+
+void setVersion(Database& db, int version) {
+  db.executeNative("PRAGMA user_version = " + std::to_string(version));
+}
+
 }  // namespace
+
+const std::vector<SchemaUpgrade>& schemaUpgrades() {
+  static const std::vector<SchemaUpgrade> upgrades = {
+      // The seven tables came before versions: a file without a version has them already.
+      {1, "the schema's version and the lookup indexes",
+       [](Database& db) { db.executeNative(kIndexes); }},
+  };
+  return upgrades;
+}
+
+int currentSchemaVersion() {
+  return schemaUpgrades().back().version;
+}
+
+int schemaVersionOf(Database& db) {
+  const CachedStatement st = db.prepare("PRAGMA user_version");
+  st->bind({});
+  st->step();
+  return static_cast<int>(std::get<std::int64_t>(st->column(0)));
+}
+
+void upgradeSchema(Database& db) {
+  upgradeSchema(db, schemaUpgrades());
+}
+
+namespace {
+
+void refuseLaterThan(int version, int current) {
+  if (version > current)
+    throw DbError(kErrNewerDatabase,
+                  "It was written by a later version of Korvane: its schema is version " +
+                      std::to_string(version) + ", and this program knows up to version " +
+                      std::to_string(current) + ".");
+}
+
+}  // namespace
+
+void refuseLaterSchema(Database& db) {
+  refuseLaterThan(schemaVersionOf(db), currentSchemaVersion());
+}
+
+void upgradeSchema(Database& db, const std::vector<SchemaUpgrade>& upgrades) {
+  const int version = schemaVersionOf(db);
+  refuseLaterThan(version, upgrades.empty() ? 0 : upgrades.back().version);
+  for (const SchemaUpgrade& upgrade : upgrades) {
+    if (upgrade.version <= version) continue;
+    Transaction tx(db);
+    upgrade.apply(db);
+    setVersion(db, upgrade.version);
+    tx.commit();
+  }
+}
 
 const std::vector<std::string>& trackTables() {
   static const std::vector<std::string> tables = {"Races",          "Payouts", "Kennels", "Dogs",
@@ -92,6 +153,7 @@ void createTrackSchema(Database& db) {
   Transaction tx(db);
   db.executeNative(kSchema);
   tx.commit();
+  upgradeSchema(db);
 }
 
 void writeTemplateDatabase(const std::filesystem::path& file) {

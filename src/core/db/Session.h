@@ -46,6 +46,12 @@ struct Session {
   void selectTrack(Track track);
   std::filesystem::path trackDatabaseFile() const { return paths.trackDatabase(track()); }
   std::filesystem::path handicapFile() const { return paths.handicapFile(track()); }
+  // A connection of its own to the track's database, for work on another thread: it reads what
+  // the session's connection has committed and writes nothing (a connection belongs to one
+  // thread). Throws DbError as Database::openReadOnly.
+  std::unique_ptr<Database> readOnlyConnection() const {
+    return Database::openReadOnly(trackDatabaseFile());
+  }
 };
 
 // " - " + track + " - " + title + " " + version, appended to window captions.

@@ -10,8 +10,9 @@ namespace korvane {
 
 // The open track database with the six recordsets that live from start-up to exit.
 struct TrackDatabase {
-  // Opens the file and the recordsets; throws DbError when the file is missing, is not a
-  // track database, or cannot be opened.
+  // Opens the file, brings its schema to the current version, and opens the recordsets; throws
+  // DbError when the file is missing, is not a track database, is of a later version of the
+  // program (left untouched), or cannot be opened.
   static std::unique_ptr<TrackDatabase> open(const std::filesystem::path& file);
 
   std::unique_ptr<Database> dbTrack;

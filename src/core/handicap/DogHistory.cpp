@@ -38,25 +38,24 @@ const std::string& historyQuery() {
 }  // namespace
 
 DogHistory DogHistory::Load(Database& db, std::int64_t dogID, std::int64_t maxRaceID) {
-  Statement& st = db.prepare(historyQuery());
-  st.bind({Value(maxRaceID), Value(dogID)});
+  const CachedStatement st = db.prepare(historyQuery());
+  st->bind({Value(maxRaceID), Value(dogID)});
   DogHistory history;
-  while (st.step()) {
+  while (st->step()) {
     Row row;
-    const Value id = st.column(0);
+    const Value id = st->column(0);
     if (const auto* whole = std::get_if<std::int64_t>(&id)) row.RaceID = *whole;
-    row.PostPosition = wholeValue(st.column(1));
-    row.FirstTurnPosition = wholeValue(st.column(2));
-    row.FinishPosition = wholeValue(st.column(3));
-    row.FinishTime = singleValue(st.column(4));
-    row.clean = wholeValue(st.column(5)).value_or(0) != 0;
+    row.PostPosition = wholeValue(st->column(1));
+    row.FirstTurnPosition = wholeValue(st->column(2));
+    row.FinishPosition = wholeValue(st->column(3));
+    row.FinishTime = singleValue(st->column(4));
+    row.clean = wholeValue(st->column(5)).value_or(0) != 0;
     if (row.FinishPosition && *row.FinishPosition <= 3) {
-      const Value grade = st.column(6);
+      const Value grade = st->column(6);
       row.grade = isNull(grade) ? std::string("Scl") : std::string(trimSpaces(valueText(grade)));
     }
     history.rows.push_back(std::move(row));
   }
-  st.reset();
   return history;
 }
 

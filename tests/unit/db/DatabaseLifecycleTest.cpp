@@ -52,6 +52,19 @@ TEST_F(DatabaseLifecycleTest, OpenTellsMissingFromBroken) {
   EXPECT_EQ(folder_.read("Data/Korvane Track 2.mdb"), "not a database at all");
 }
 
+TEST_F(DatabaseLifecycleTest, ADatabaseOfALaterProgramIsToldAndLeftAlone) {
+  createTrack();
+  Database::open(paths_.trackDatabase(Track(2)))
+      ->executeNative("PRAGMA user_version = " + std::to_string(currentSchemaVersion() + 1));
+  const OpenResult later = OpenTheDatabase(session_);
+  EXPECT_EQ(later.outcome, OpenOutcome::Failed);
+  EXPECT_FALSE(session_.db);
+  EXPECT_TRUE(later.error.starts_with("3343\nIt was written by a later version of Korvane"))
+      << later.error;
+  EXPECT_EQ(schemaVersionOf(*Database::open(paths_.trackDatabase(Track(2)))),
+            currentSchemaVersion() + 1);
+}
+
 TEST_F(DatabaseLifecycleTest, OpenRunsTheCatchUpUnlessFilling) {
   createTrack();
   int catchUps = 0;

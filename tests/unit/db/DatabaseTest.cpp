@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "core/db/Database.h"
 #include "unit/TrackDbFixture.h"
 
@@ -182,6 +184,61 @@ TEST_F(DatabaseTest, CompactsIntoANewFile) {
   sql().compactInto(copy);
   auto reopened = TrackDatabase::open(copy);
   EXPECT_EQ(reopened->dbTrack->query("SELECT Date FROM Races").scalar(), "1/2/2008");
+}
+
+TEST_F(DatabaseTest, AHeldStatementStaysValidWhateverElseIsPrepared) {
+  addRace("1/2/2008", 1, "Afternoon");
+  addRace("1/2/2008", 2, "Afternoon");
+  const CachedStatement held = sql().prepare("SELECT RaceNumber FROM Races ORDER BY RaceID");
+  held->bind({});
+  ASSERT_TRUE(held->step());
+  // More texts than the cache keeps, and the held text once more, nested.
+  for (std::size_t i = 0; i <= Database::kIdleStatements + 10; ++i)
+    EXPECT_EQ(sql().query("SELECT " + std::to_string(i)).scalar(), std::to_string(i));
+  {
+    const CachedStatement again = sql().prepare("SELECT RaceNumber FROM Races ORDER BY RaceID");
+    again->bind({});
+    ASSERT_TRUE(again->step());
+    EXPECT_EQ(valueText(again->column(0)), "1");
+  }
+  EXPECT_EQ(valueText(held->column(0)), "1");
+  ASSERT_TRUE(held->step());
+  EXPECT_EQ(valueText(held->column(0)), "2");
+  EXPECT_FALSE(held->step());
+}
+
+TEST_F(DatabaseTest, TheConnectionWritesAheadOfTheFile) {
+  const CachedStatement mode = sql().prepare("PRAGMA journal_mode");
+  mode->bind({});
+  ASSERT_TRUE(mode->step());
+  EXPECT_EQ(valueText(mode->column(0)), "wal");
+}
+
+TEST_F(DatabaseTest, AReadOnlyConnectionSeesWhatIsCommittedAndWritesNothing) {
+  addRace("1/2/2008", 1, "Afternoon");
+  auto reader = Database::openReadOnly(file_);
+  Transaction pending(sql());
+  addRace("1/3/2008", 1, "Afternoon");
+  EXPECT_EQ(reader->query("SELECT Count(*) FROM Races").scalar(), "1");
+  pending.commit();
+  EXPECT_EQ(reader->query("SELECT Count(*) FROM Races").scalar(), "2");
+  EXPECT_THROW(reader->execute("DELETE * FROM Races"), DbError);
+  EXPECT_EQ(sql().query("SELECT Count(*) FROM Races").scalar(), "2");
+}
+
+TEST_F(DatabaseTest, AWorkerReadsThroughItsOwnConnectionWhileTheWindowThreadWrites) {
+  for (int race = 1; race <= 50; ++race) addRace("1/2/2008", race, "Evening");
+  std::string counted;
+  std::thread worker([&] {
+    auto own = Database::openReadOnly(file_);
+    for (int i = 0; i < 200; ++i) {
+      counted = own->query("SELECT Count(*) FROM Races WHERE Date = '1/2/2008'").scalar();
+      if (counted != "50") break;
+    }
+  });
+  for (int race = 1; race <= 50; ++race) addRace("1/3/2008", race, "Evening");
+  worker.join();
+  EXPECT_EQ(counted, "50");
 }
 
 TEST(DatabaseOpen, RefusesWhatIsNotATrackDatabase) {

@@ -51,13 +51,12 @@ class ChartBadInputTest : public TrackDbFixture {
           // A later chart that names a dog may give it new details; the dog stays itself.
           "SELECT DogID, Name FROM Dogs WHERE DogID <= 13 ORDER BY rowid",
           "SELECT * FROM Kennels WHERE KennelID <= 1 ORDER BY rowid"}) {
-      Statement& st = sql().prepare(query);
-      st.bind({});
-      while (st.step()) {
-        for (int i = 0; i < st.columnCount(); ++i) out += cellText(st.column(i)) + "|";
+      const CachedStatement st = sql().prepare(query);
+      st->bind({});
+      while (st->step()) {
+        for (int i = 0; i < st->columnCount(); ++i) out += cellText(st->column(i)) + "|";
         out += "\n";
       }
-      st.reset();
       out += "--\n";
     }
     return out;

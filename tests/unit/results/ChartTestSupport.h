@@ -68,16 +68,15 @@ inline std::string dumpTables(Database& db) {
   for (const auto& [table, sql] : kTables) {
     out += table;
     out += '\n';
-    Statement& st = db.prepare(sql);
-    st.bind({});
-    while (st.step()) {
-      for (int i = 0; i < st.columnCount(); ++i) {
+    const CachedStatement st = db.prepare(sql);
+    st->bind({});
+    while (st->step()) {
+      for (int i = 0; i < st->columnCount(); ++i) {
         if (i > 0) out += '|';
-        out += cellText(st.column(i));
+        out += cellText(st->column(i));
       }
       out += '\n';
     }
-    st.reset();
   }
   return out;
 }
