@@ -35,16 +35,37 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The simulator shares its port with any other listener (SO_REUSEPORT): a port must be free.
+free_port() {
+  local port=$1
+  while curl -s -o /dev/null "http://127.0.0.1:$port/"; do port=$((port + 3)); done
+  echo "$port"
+}
+
 start_sim() {
   "$sim_bin/korvane-tracksim" --port "$1" --seed 1 --today "$2" >"$work/sim$1.log" 2>&1 &
-  sim_pids+=($!)
-  for _ in $(seq 50); do
-    curl -s -o /dev/null "http://127.0.0.1:$1/" && return
+  local pid=$!
+  sim_pids+=("$pid")
+  for _ in $(seq 150); do
+    # Answered by this simulator, not by another program on the same port.
+    kill -0 "$pid" 2>/dev/null || break
+    if curl -s -o /dev/null "http://127.0.0.1:$1/"; then
+      sleep 0.3
+      kill -0 "$pid" 2>/dev/null && return
+      break
+    fi
     sleep 0.2
   done
+  echo "the simulator on port $1 did not start" >&2
+  exit 1
 }
+port=$(free_port "$port")
 start_sim "$port" "$later"
-for i in "${!card_sims[@]}"; do start_sim $((port + 1 + i)) "${card_sims[$i]}"; done
+card_ports=()
+for i in "${!card_sims[@]}"; do
+  card_ports+=("$(free_port $((port + 1 + i)))")
+  start_sim "${card_ports[$i]}" "${card_sims[$i]}"
+done
 
 point_at() {
   printf '[HOSTS]\nTRACK0=http://127.0.0.1:%s\nTRACK1=http://127.0.0.1:%s\nTRACK2=http://127.0.0.1:%s\nTRACK3=http://127.0.0.1:%s\n' \
@@ -83,7 +104,7 @@ for track in 0 1 2 3; do
   done
   for dc in "${card_dates[@]}"; do
     read -r sim d tod <<<"$dc"
-    point_at "$home" $((port + 1 + sim))
+    point_at "$home" "${card_ports[$sim]}"
     name="$t.card.${d//\//-}.$tod"
     "${cli[@]}" --today "$later" --yes card --date "$d" --tod "$tod" --csv >"$name.csv" 2>"$name.err" || echo "exit $?" >>"$name.err"
     "${cli[@]}" --today "$later" --yes card --date "$d" --tod "$tod" >"$name.txt" 2>>"$name.err" || echo "exit $?" >>"$name.err"

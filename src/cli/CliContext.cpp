@@ -53,4 +53,8 @@ Session& CliContext::openSession() {
   return s;
 }
 
+void closeDatabase(Session& s) {
+  if (s.db && !CloseTheDatabase(s)) throw CommandFailed("The database was not closed cleanly.");
+}
+
 }  // namespace korvane

@@ -17,6 +17,22 @@ struct CommandFailed : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Stores what a command wrote and closes the database with its exit rotation.
+void closeDatabase(Session& s);
+
+// The session's person replaced for one step of a command, however the step ends.
+class ScopedPort {
+ public:
+  ScopedPort(Session& s, UserPort& port) : s_(s), was_(s.port) { s.port = &port; }
+  ~ScopedPort() { s_.port = was_; }
+  ScopedPort(const ScopedPort&) = delete;
+  ScopedPort& operator=(const ScopedPort&) = delete;
+
+ private:
+  Session& s_;
+  UserPort* was_;
+};
+
 // What every command shares: the global options, the terminal, and the session on the
 // chosen track, made when a command first needs it.
 class CliContext {

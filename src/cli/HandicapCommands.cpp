@@ -44,10 +44,6 @@ bool downloadProgram(Session& s, RaceProgram& program, const ProgramChoice& c) {
   return downloader.Download(c.date, c.time) == EntriesDownloader::Outcome::Parsed;
 }
 
-void closeDatabase(Session& s) {
-  if (s.db && !CloseTheDatabase(s)) throw CommandFailed("The database was not closed cleanly.");
-}
-
 // Runs the command's work and closes the database with its exit rotation, also after a failure.
 template <typename Work>
 void withDatabase(Session& s, Work&& work) {
@@ -160,7 +156,9 @@ void addHandicapCommands(CLI::App& app, CliContext& ctx) {
       if (!downloadProgram(s, program, chosen)) throw CommandFailed("");
       const ShowRace show = [&s, &program](int race) { return LoadGrid1(s, program, race); };
       show(1);  // the race on screen names the sheet
-      ctx.out << PrintToFile(s, program, show).string() << std::endl;
+      const auto written = PrintToFile(s, program, show);
+      if (!written) throw CommandFailed("");
+      ctx.out << written->string() << std::endl;
     });
   });
 }

@@ -2,6 +2,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
+#include "cli/ForwardingPort.h"
 #include "core/db/DatabaseLifecycle.h"
 #include "core/results/ResultsDownloader.h"
 
@@ -10,33 +11,14 @@ namespace korvane {
 namespace {
 
 // Answers the bet question of the refresh with No, and passes everything else on.
-class KeepBetsPort : public UserPort {
+class KeepBetsPort : public ForwardingPort {
  public:
-  explicit KeepBetsPort(UserPort& inner) : inner_(inner) {}
-  void message(std::string_view t, Icon i, std::string_view title) override {
-    inner_.message(t, i, title);
-  }
+  using ForwardingPort::ForwardingPort;
   Answer ask(std::string_view t, Buttons b, Icon i, std::string_view title) override {
     if (t == "Would you like to erase all your Bet History also?") return Answer::No;
-    return inner_.ask(t, b, i, title);
+    return ForwardingPort::ask(t, b, i, title);
   }
-  std::optional<std::string> input(std::string_view p, std::string_view t,
-                                   std::string_view d) override {
-    return inner_.input(p, t, d);
-  }
-  void status(std::string_view t) override { inner_.status(t); }
-  void progress(int v, int m) override { inner_.progress(v, m); }
-  void pumpEvents() override { inner_.pumpEvents(); }
-  void wait(int ms) override { inner_.wait(ms); }
-
- private:
-  UserPort& inner_;
 };
-
-// Stores what the command did and closes the database with its exit rotation.
-void closeDatabase(Session& s) {
-  if (s.db && !CloseTheDatabase(s)) throw CommandFailed("The database was not closed cleanly.");
-}
 
 }  // namespace
 
@@ -78,7 +60,6 @@ void addResultsCommands(CLI::App& app, CliContext& ctx) {
     Session& s = ctx.openSession();
     ResultsDownloader downloader(s);
     downloader.fillDays = *days;
-    downloader.fillStatus = [&ctx](const std::string& text) { ctx.port().status(text); };
     s.FillingDatabase = true;
     downloader.Download();
     s.FillingDatabase = false;
@@ -91,11 +72,12 @@ void addResultsCommands(CLI::App& app, CliContext& ctx) {
   refresh->callback([&ctx, keepBets] {
     Session& s = ctx.openSession();
     KeepBetsPort keeping(ctx.port());
-    if (*keepBets) s.port = &keeping;
-    ResultsDownloader downloader(s);
-    const auto outcome = downloader.RefreshDB();
-    s.port = &ctx.port();
-    if (outcome == ResultsDownloader::RefreshOutcome::Cancelled) {
+    const auto outcome = [&] {
+      ScopedPort asked(s, *keepBets ? static_cast<UserPort&>(keeping) : ctx.port());
+      ResultsDownloader downloader(s);
+      return downloader.RefreshDB();
+    }();
+    if (outcome != ResultsDownloader::RefreshOutcome::MustEnd) {
       closeDatabase(s);
       throw CommandFailed("");
     }

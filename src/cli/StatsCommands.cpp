@@ -10,6 +10,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
+#include "cli/ForwardingPort.h"
 #include "core/app/TrackCreation.h"
 #include "core/db/DatabaseLifecycle.h"
 #include "core/stats/GradeTimes.h"
@@ -57,35 +58,44 @@ std::string withPlainLineBreaks(std::string text) {
   return text;
 }
 
-// Stores what the command wrote and closes the database with its exit rotation.
-void closeDatabase(Session& s) {
-  if (s.db && !CloseTheDatabase(s)) throw CommandFailed("The database was not closed cleanly.");
-}
+// The creation's reports at a terminal: the days of the fill run on one live line, each step
+// of the creation gets a line of its own on the output.
+class CreationReports : public ForwardingPort {
+ public:
+  explicit CreationReports(CliContext& ctx)
+      : ForwardingPort(ctx.port()), ctx_(ctx), interactive_(isatty(STDERR_FILENO) != 0) {}
+
+  void status(std::string_view text) override {
+    if (text.starts_with("Downloading ")) {
+      ForwardingPort::status("[" + std::to_string(day_ + 1) + "/" + std::to_string(days_) + "] " +
+                             std::string(text));
+      return;
+    }
+    if (interactive_) ctx_.err << "\r\x1b[K" << std::flush;
+    ctx_.out << text << std::endl;
+  }
+  void progress(int value, int maximum) override {
+    day_ = value;
+    days_ = maximum;
+  }
+
+ private:
+  CliContext& ctx_;
+  bool interactive_;
+  int day_ = 0;
+  int days_ = 0;
+};
 
 void createTrack(CliContext& ctx) {
   Session& s = ctx.session();
   if (std::filesystem::exists(s.trackDatabaseFile()))
     throw CommandFailed("The race database for " + s.TrackName + " already exists (" +
                         s.trackDatabaseFile().string() + "); nothing changed.");
-  const bool interactive = isatty(STDERR_FILENO) != 0;
-  int day = 0;
-  int days = 0;
-  CreationObserver observer;
-  // On a terminal the days run on one live line; the steps of the creation get lines of their
-  // own on the output.
-  observer.status = [&](const std::string& text) {
-    if (text.starts_with("Downloading ")) {
-      ctx.port().status("[" + std::to_string(day + 1) + "/" + std::to_string(days) + "] " + text);
-      return;
-    }
-    if (interactive) ctx.err << "\r\x1b[K" << std::flush;
-    ctx.out << text << std::endl;
-  };
-  observer.progress = [&](int value, int maximum) {
-    day = value;
-    days = maximum;
-  };
-  const CreationResult result = StartFill(s, FetchPage, observer);
+  CreationReports reports(ctx);
+  const CreationResult result = [&] {
+    ScopedPort reporting(s, reports);
+    return StartFill(s, FetchPage);
+  }();
   if (result.outcome != CreationOutcome::Created) throw CommandFailed("");
   closeDatabase(s);
   ctx.out << "Created " << s.trackDatabaseFile().string() << ", "

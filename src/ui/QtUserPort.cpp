@@ -11,7 +11,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
-#include "core/db/Session.h"
+#include "core/base/Product.h"
 
 namespace korvane {
 
@@ -42,8 +42,23 @@ void QtUserPort::setTitleSource(std::function<std::string()> appTitle) {
 }
 
 void QtUserPort::setWorkWindow(QLabel* statusPanel, QProgressBar* progressBar) {
-  statusPanel_ = statusPanel;
-  progressBar_ = progressBar;
+  route_ = {statusPanel, {}, progressBar};
+}
+
+void QtUserPort::setWorkWindow(std::function<void(const QString&)> showStatus,
+                               QProgressBar* progressBar) {
+  route_ = {nullptr, std::move(showStatus), progressBar};
+}
+
+QtUserPort::WorkWindowScope QtUserPort::workIn(UserPort& port, QLabel* statusPanel,
+                                               QProgressBar* progressBar) {
+  return WorkWindowScope(port, {statusPanel, {}, progressBar});
+}
+
+QtUserPort::WorkWindowScope QtUserPort::workIn(UserPort& port,
+                                               std::function<void(const QString&)> showStatus,
+                                               QProgressBar* progressBar) {
+  return WorkWindowScope(port, {nullptr, std::move(showStatus), progressBar});
 }
 
 QString QtUserPort::displayText(std::string_view text) {
@@ -73,18 +88,22 @@ std::optional<std::string> QtUserPort::input(std::string_view prompt, std::strin
 }
 
 void QtUserPort::status(std::string_view text) {
-  if (statusPanel_) statusPanel_->setText(displayText(text));
+  if (route_.showStatus)
+    route_.showStatus(displayText(text));
+  else if (route_.statusPanel)
+    route_.statusPanel->setText(displayText(text));
 }
 
 void QtUserPort::progress(int value, int maximum) {
-  if (!progressBar_) return;
+  QProgressBar* bar = route_.progressBar;
+  if (!bar) return;
   if (maximum < 0) {
-    progressBar_->hide();
+    bar->hide();
     return;
   }
-  progressBar_->setRange(0, maximum);
-  progressBar_->setValue(std::clamp(value, 0, maximum));
-  progressBar_->show();
+  bar->setRange(0, maximum);
+  bar->setValue(std::clamp(value, 0, maximum));
+  bar->show();
 }
 
 void QtUserPort::pumpEvents() {
@@ -96,14 +115,6 @@ void QtUserPort::wait(int milliseconds) {
   QEventLoop loop;
   QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
   loop.exec();
-}
-
-void QtUserPort::requestStop(bool stop) {
-  stop_ = stop;
-}
-
-bool QtUserPort::stopRequested() {
-  return stop_;
 }
 
 Answer QtUserPort::showBox(const Box& box) {

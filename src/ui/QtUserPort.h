@@ -18,6 +18,13 @@ namespace korvane {
 // bar of the window doing the work. The two box hooks are virtual so that tests can answer
 // boxes without showing them.
 class QtUserPort : public UserPort {
+  // Where status texts and progress go: a label or a function of the text, and a bar.
+  struct Route {
+    QPointer<QLabel> statusPanel;
+    std::function<void(const QString&)> showStatus;
+    QPointer<QProgressBar> progressBar;
+  };
+
  public:
   // One message or question box as the person would see it.
   struct Box {
@@ -34,6 +41,35 @@ class QtUserPort : public UserPort {
   // The status panel and progress bar of the window that currently does the work; either may
   // be null.
   void setWorkWindow(QLabel* statusPanel, QProgressBar* progressBar);
+  // The same for a window that shows its status texts its own way.
+  void setWorkWindow(std::function<void(const QString&)> showStatus, QProgressBar* progressBar);
+
+  // Status and progress of the given port (the session's) go to a window for the life of the
+  // scope, then back to where they went before. Nothing changes for a port that is not the
+  // windows' own.
+  class WorkWindowScope {
+   public:
+    ~WorkWindowScope() {
+      if (port_) port_->route_ = before_;
+    }
+    WorkWindowScope(const WorkWindowScope&) = delete;
+    WorkWindowScope& operator=(const WorkWindowScope&) = delete;
+
+   private:
+    friend class QtUserPort;
+    WorkWindowScope(UserPort& port, Route next) : port_(dynamic_cast<QtUserPort*>(&port)) {
+      if (!port_) return;
+      before_ = port_->route_;
+      port_->route_ = std::move(next);
+    }
+    QtUserPort* port_;
+    Route before_;
+  };
+  [[nodiscard]] static WorkWindowScope workIn(UserPort& port, QLabel* statusPanel,
+                                              QProgressBar* progressBar);
+  [[nodiscard]] static WorkWindowScope workIn(UserPort& port,
+                                              std::function<void(const QString&)> showStatus,
+                                              QProgressBar* progressBar);
 
   void message(std::string_view text, Icon icon, std::string_view title = {}) override;
   Answer ask(std::string_view text, Buttons buttons, Icon icon,
@@ -44,10 +80,6 @@ class QtUserPort : public UserPort {
   void progress(int value, int maximum) override;
   void pumpEvents() override;
   void wait(int milliseconds) override;
-  // Asks the running job to end at its next safe point (between the days of a catch-up or a
-  // fill); the window that runs the job clears it when the job ends.
-  void requestStop(bool stop);
-  bool stopRequested() override;
 
   // Texts from the program use CR LF line breaks in places; boxes want LF.
   static QString displayText(std::string_view text);
@@ -62,9 +94,7 @@ class QtUserPort : public UserPort {
   QString titleOr(std::string_view title) const;
 
   std::function<std::string()> appTitle_;
-  QPointer<QLabel> statusPanel_;
-  QPointer<QProgressBar> progressBar_;
-  bool stop_ = false;
+  Route route_;
 };
 
 }  // namespace korvane

@@ -17,6 +17,7 @@
 #include "ui/CentreOnScreen.h"
 #include "ui/FailureBox.h"
 #include "ui/HelpViewer.h"
+#include "ui/QtUserPort.h"
 #include "ui/StatsChart.h"
 #include "ui/StatsGrid.h"
 #include "ui/WaitCursor.h"
@@ -117,11 +118,9 @@ void frmAvgTimes::ComputeGradeTimes() {
   ProgressBar1->setRange(0, 18);
   ProgressBar1->setValue(0);
   ProgressBar1->show();
-  const GradeTimes times = korvane::ComputeGradeTimes(*session_.db->dbTrack, session_.track(),
-                                                      [this](int value, int maximum) {
-                                                        ProgressBar1->setRange(0, maximum);
-                                                        ProgressBar1->setValue(value);
-                                                      });
+  const auto shown = QtUserPort::workIn(*session_.port, nullptr, ProgressBar1);
+  const GradeTimes times =
+      korvane::ComputeGradeTimes(*session_.db->dbTrack, session_.track(), session_.port);
   Grid2->setCells(gridCells(times.cells));
   Grid2->setFixedSize(Grid2->fullWidth(), Grid2->fullHeight());
   showGradeChart(0, times.averages[0]);

@@ -51,7 +51,10 @@ void frmCreateDB::Form_Load() {
 }
 
 void frmCreateDB::setStatus(const std::string& text) {
-  const QString shown = QtUserPort::displayText(text);
+  showStatus(QtUserPort::displayText(text));
+}
+
+void frmCreateDB::showStatus(const QString& shown) {
   // The longest texts outgrow the label in the fonts of some desktops: they shrink to fit
   // rather than lose their end.
   QFont font = lblStatus->font();
@@ -68,33 +71,32 @@ CreationResult frmCreateDB::StartFill(PageFetcher fetch) {
   raise();
   session_.port->pumpEvents();
 
-  CreationObserver observer;
-  observer.status = [this](const std::string& text) {
-    setStatus(text);
-    // Kept in front of the splash and the main window while the fill lets events run.
-    raise();
-  };
-  observer.progress = [this](int value, int maximum) {
-    ProgressBar1->setRange(0, maximum);
-    ProgressBar1->setValue(value);
-  };
-
-  running_ = true;
+  // The creation's status texts and its day steps show here.
+  const auto shown = QtUserPort::workIn(
+      *session_.port,
+      [this](const QString& text) {
+        showStatus(text);
+        // Kept in front of the splash and the main window while the fill lets events run.
+        raise();
+      },
+      ProgressBar1);
   CreationResult result;
   try {
-    result = korvane::StartFill(session_, std::move(fetch), observer);
+    result = korvane::StartFill(session_, std::move(fetch));
   } catch (...) {
-    running_ = false;
     close();
     throw;
   }
-  running_ = false;
   close();
   return result;
 }
 
+bool frmCreateDB::creating() const {
+  return session_.jobs.running() == kCreationJob || session_.FillingDatabase;
+}
+
 void frmCreateDB::closeEvent(QCloseEvent* event) {
-  if (running_ || session_.FillingDatabase) {
+  if (creating()) {
     event->ignore();
     return;
   }
@@ -102,7 +104,7 @@ void frmCreateDB::closeEvent(QCloseEvent* event) {
 }
 
 void frmCreateDB::reject() {
-  if (running_ || session_.FillingDatabase) return;
+  if (creating()) return;
   QDialog::reject();
 }
 

@@ -33,9 +33,6 @@ class frmCreateDB : public QDialog {
   // Shows a status text whole: bold 13.5 points, smaller where the text would not fit.
   void setStatus(const std::string& text);
 
-  // True while StartFill runs.
-  bool filling() const { return running_; }
-
   QLabel* lblStatus;
   QProgressBar* ProgressBar1;
 
@@ -46,9 +43,12 @@ class frmCreateDB : public QDialog {
 
  private:
   void Form_Load();
+  void showStatus(const QString& text);
+
+  // While the creation runs, the window cannot be closed.
+  bool creating() const;
 
   Session& session_;
-  bool running_ = false;
 };
 
 }  // namespace korvane

@@ -123,13 +123,20 @@ frmEntries::frmEntries(Session& session, QWidget* parent)
 
   session_.UpdateMenus = [this] { UpdateMenus(); };
   session_.AutoUpdateDatabase = [this](Session&) { catchUp(); };
-  if (auto* port = dynamic_cast<QtUserPort*>(session_.port))
-    port->setWorkWindow(sbStatus->panel(1), ProgressBar1);
+  session_.jobs.setJobEndedListener([this] { jobEnded(); });
+  // A report a worker thread makes reaches the windows through the event loop.
+  session_.jobs.setReportWaker([this] {
+    QMetaObject::invokeMethod(
+        this, [this] { session_.jobs.deliverReports(); }, Qt::QueuedConnection);
+  });
+  routePortHere();
 }
 
 frmEntries::~frmEntries() {
   session_.UpdateMenus = nullptr;
   session_.AutoUpdateDatabase = nullptr;
+  session_.jobs.setJobEndedListener(nullptr);
+  session_.jobs.setReportWaker(nullptr);
 }
 
 void frmEntries::buildMenus() {
@@ -293,15 +300,12 @@ bool frmEntries::StartUp() {
 }
 
 frmResults& frmEntries::results() {
-  if (!results_) {
-    results_ = new frmResults(session_, *this, fetchPage);
-    connect(results_, &frmResults::workEnded, this, &frmEntries::resultsWorkEnded);
-  }
+  if (!results_) results_ = new frmResults(session_, *this, fetchPage);
   return *results_;
 }
 
 bool frmEntries::workRunning() const {
-  return (results_ && results_->working()) || cardWork_ > 0;
+  return session_.jobs.busy();
 }
 
 void frmEntries::catchUp() {
@@ -336,12 +340,12 @@ void frmEntries::EndProgram() {
 
 bool frmEntries::Exit() {
   if (exitRunning_ || exitConfirmed_) return exitConfirmed_;
+  const bool backtestRuns = session_.jobs.running() == kBacktestJob;
   // The start-up must finish, and closing the database under a running download would cut
-  // its day short: the exit waits (a download stops at its next safe point) and then follows.
-  if (!startedUp_ || workRunning()) {
+  // its day short: the exit waits (a job stops at its next safe point) and then follows.
+  if (!startedUp_ || (workRunning() && !backtestRuns)) {
     exitPending_ = true;
-    auto* port = dynamic_cast<QtUserPort*>(session_.port);
-    if (port && workRunning()) port->requestStop(true);
+    session_.jobs.requestStop();
     return false;
   }
   exitRunning_ = true;
@@ -351,15 +355,23 @@ bool frmEntries::Exit() {
   } done{exitRunning_};
 
   UserPort& port = *session_.port;
-  if (session_.BacktestRunning) {
+  if (backtestRuns) {
     const std::string question =
         "There is a backtest in progress.  Do you want to stop the backtest and close " +
         session_.AppTitle + "?";
     if (port.ask(question, Buttons::YesNo, Icon::Question) != Answer::Yes) return false;
-    if (StopBacktest) StopBacktest();
+    // The backtest's own stop asks its confirmation; kept running, nothing closes.
+    if (!session_.jobs.requestStop()) return false;
     port.pumpEvents();
     port.wait(1000);
-  } else if (port.ask("Close Korvane?", Buttons::YesNo, Icon::Question) != Answer::Yes) {
+    // It ends at its next race: the database closes once it has, without another question.
+    if (workRunning()) {
+      exitPending_ = true;
+      exitAnswered_ = true;
+      return false;
+    }
+  } else if (!exitAnswered_ &&
+             port.ask("Close Korvane?", Buttons::YesNo, Icon::Question) != Answer::Yes) {
     return false;
   }
 
@@ -391,7 +403,7 @@ void frmEntries::queueExit() {
   });
 }
 
-void frmEntries::resultsWorkEnded() {
+void frmEntries::jobEnded() {
   if (!exitPending_ || !startedUp_) return;
   exitPending_ = false;
   queueExit();
@@ -438,22 +450,19 @@ void frmEntries::showStatistics(const std::function<QWidget*()>& open) {
   hide();
 }
 
-// One download or tip sheet at a time: while it runs (its events let the person click), the
-// commands that would start another are refused, and an exit waits for its end.
+// The window while a download or tip sheet of the card runs as a job: the hourglass, its
+// status and progress here, the download button off. The gate refuses the commands that
+// would start another job meanwhile (its events let the person click), and an exit waits for
+// the job's end.
 class frmEntries::CardWork {
  public:
   explicit CardWork(frmEntries& window) : window_(window) {
-    ++window_.cardWork_;
     window_.fraDownload->cmdDownload->setEnabled(false);
     window_.routePortHere();
   }
   ~CardWork() {
     hourglass_.release();
     window_.fraDownload->cmdDownload->setEnabled(true);
-    if (--window_.cardWork_ > 0) return;
-    // An exit asked for meanwhile may have asked the work to stop; the next job starts afresh.
-    if (auto* port = dynamic_cast<QtUserPort*>(window_.session_.port)) port->requestStop(false);
-    window_.resultsWorkEnded();
   }
   CardWork(const CardWork&) = delete;
   CardWork& operator=(const CardWork&) = delete;
@@ -510,7 +519,9 @@ void frmEntries::mnuDownloadEntries_Click() {
 }
 
 void frmEntries::cmdDownload_Click() {
-  if (workRunning() || !session_.db) return;
+  if (!session_.db) return;
+  auto job = session_.jobs.start(kEntriesDownloadJob, *session_.port);
+  if (!job) return;
   CardWork work(*this);
   raceCard->ClearRaceCard();
   raceCard->lblTrack->setText(QString::fromStdString(session_.TrackName));
@@ -519,7 +530,7 @@ void frmEntries::cmdDownload_Click() {
   EntriesDownloader downloader(session_, *program_, fetchPage);
   EntriesDownloader::Outcome outcome = EntriesDownloader::Outcome::NoConnection;
   try {
-    outcome = downloader.Download(fraDownload->date(), fraDownload->timeOfDay());
+    outcome = downloader.Download(*job, fraDownload->date(), fraDownload->timeOfDay());
   } catch (const std::exception& e) {
     session_.port->message(failureBoxText(e, "cmdDownload_Click Sub"), Icon::Critical);
   }
@@ -531,20 +542,22 @@ void frmEntries::cmdDownload_Click() {
   }
 }
 
-std::filesystem::path frmEntries::writeTipSheet() {
+std::filesystem::path frmEntries::writeTipSheet(Job& job) {
   CardWork work(*this);
   const ShowRace show = [this](int race) -> std::optional<RaceCard> {
     raceCard->GoToRace(race);
     if (!raceCard->isCardShown()) return std::nullopt;
     return raceCard->card();
   };
-  return PrintToFile(session_, *program_, show);
+  return PrintToFile(job, session_, *program_, show);
 }
 
 std::optional<std::filesystem::path> frmEntries::mnuPrintToFile_Click() {
-  if (workRunning() || !raceCard->isCardShown()) return std::nullopt;
+  if (!raceCard->isCardShown()) return std::nullopt;
   try {
-    return writeTipSheet();
+    auto job = session_.jobs.start(kTipSheetJob, *session_.port);
+    if (!job) return std::nullopt;
+    return writeTipSheet(*job);
   } catch (const std::exception& e) {
     // A sheet that could not be written is told, not lost without a word.
     session_.port->message(failureBoxText(e, "Print to File"), Icon::Critical);
@@ -553,9 +566,14 @@ std::optional<std::filesystem::path> frmEntries::mnuPrintToFile_Click() {
 }
 
 void frmEntries::mnuPrintToPrinter_Click() {
-  if (workRunning() || !raceCard->isCardShown()) return;
+  if (!raceCard->isCardShown()) return;
   try {
-    const std::filesystem::path file = writeTipSheet();
+    std::filesystem::path file;
+    {
+      auto job = session_.jobs.start(kTipSheetJob, *session_.port);
+      if (!job) return;
+      file = writeTipSheet(*job);
+    }
     WaitCursor hourglass;
     TipSheetPrinter::print(file, printerInstalled && printerInstalled(), *session_.port);
   } catch (const std::exception& e) {

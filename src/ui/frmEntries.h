@@ -17,6 +17,7 @@ class QProgressBar;
 namespace korvane {
 
 struct Session;
+class Job;
 class DownloadFrame;
 class RaceCardView;
 class RaceProgram;
@@ -65,15 +66,15 @@ class frmEntries : public QMainWindow {
   // The results window, loaded on first use and kept: the start-up catch-up works through it
   // without showing it.
   frmResults& results();
-  // Whether a download, catch-up, fill or tip sheet is running on the database.
+  // Whether a job of the session's gate (a download, the catch-up, a fill, a tip sheet, a
+  // backtest) is running on the database.
   bool workRunning() const;
 
   // Hooks, replaceable by the program's later windows and by tests.
   std::function<void(frmStartUp&)> showTrackSelection;  // shows the selection modally
   std::function<QString()> screenResolution;            // the screen size as text
   int splashMinimumMs;
-  std::function<void()> StopBacktest;  // stops a running backtest (it asks its own question)
-  PageFetcher fetchPage = FetchPage;   // how the downloads fetch the track's pages
+  PageFetcher fetchPage = FetchPage;  // how the downloads fetch the track's pages
 
   // Whether the tip sheet can go to a printer; replaceable by tests.
   std::function<bool()> printerInstalled;
@@ -90,7 +91,7 @@ class frmEntries : public QMainWindow {
   // "Download Entries": today in the calendar, and the window widened to show the frame.
   void mnuDownloadEntries_Click();
   // "Print to File": the tip sheet of the program; the file written, or nullopt when none was
-  // (the person has been told why).
+  // (the person has been told why, or another job runs).
   std::optional<std::filesystem::path> mnuPrintToFile_Click();
   // "Print to Printer": the same file, then printed.
   void mnuPrintToPrinter_Click();
@@ -148,13 +149,13 @@ class frmEntries : public QMainWindow {
   bool createTrackDatabase();
   void catchUp();
   void queueExit();
-  void resultsWorkEnded();
+  void jobEnded();
   void Form_Activate();
   void setWidthTwips(int twips);
   void cardShown(bool shown);
   void connectHandicapping();
   void routePortHere();
-  std::filesystem::path writeTipSheet();
+  std::filesystem::path writeTipSheet(Job& job);
   class CardWork;
 
   Session& session_;
@@ -166,8 +167,8 @@ class frmEntries : public QMainWindow {
   bool exitRunning_ = false;
   bool exitQueued_ = false;
   bool exitConfirmed_ = false;
+  bool exitAnswered_ = false;  // the person agreed to stop a backtest and close
   std::unique_ptr<RaceProgram> program_;
-  int cardWork_ = 0;               // a download or tip sheet is running
   bool activatedOnce_ = false;     // the window has been shown before
   bool leftForOwnWindow_ = false;  // it last gave way to another window of the program
 };

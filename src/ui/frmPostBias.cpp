@@ -86,11 +86,8 @@ void frmPostBias::ComputePostBias() {
   ProgressBar1->setRange(0, 8);
   ProgressBar1->setValue(0);
   ProgressBar1->show();
-  const PostBias bias =
-      korvane::ComputePostBias(*session_.db->dbTrack, [this](int value, int maximum) {
-        ProgressBar1->setRange(0, maximum);
-        ProgressBar1->setValue(value);
-      });
+  const auto shown = QtUserPort::workIn(*session_.port, nullptr, ProgressBar1);
+  const PostBias bias = korvane::ComputePostBias(*session_.db->dbTrack, session_.port);
   Grid2->setCells(gridCells(bias.cells));
   Grid2->setColumnWidth(PostBias::kPost, twipsToPixels(500));
   for (int c = PostBias::kBreak; c < PostBias::kColumns; ++c)

@@ -23,6 +23,7 @@
 #include "ui/PanelStatusBar.h"
 #include "ui/QtDates.h"
 #include "ui/QtUserPort.h"
+#include "ui/WaitCursor.h"
 #include "ui/Windows.h"
 #include "ui/frmEntries.h"
 
@@ -100,7 +101,7 @@ void frmResults::Form_Activate() {
                  QString::fromStdString(CaptionSuffix(session_)));
   setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
   // A job in progress here keeps its status and its date.
-  if (working_ && jobShownHere_) return;
+  if (jobShownHere_) return;
   sbStatus->panel(1)->setText(QStringLiteral("Ready"));
   Calendar1->setSelectedDate(toQDate(session_.today.addDays(-1)));
 }
@@ -112,7 +113,7 @@ void frmResults::showEvent(QShowEvent* event) {
 
 void frmResults::closeEvent(QCloseEvent* event) {
   // The window stays while its job runs, so that the job's messages and progress stay in view.
-  if (working_ && jobShownHere_) {
+  if (jobShownHere_) {
     event->ignore();
     return;
   }
@@ -124,29 +125,28 @@ void frmResults::reject() {}
 
 void frmResults::cmdDownload_Click() {
   // One job at a time on the database, whichever window started it.
-  if (mainWindow_.workRunning()) return;
-  runWork(sbStatus->panel(1), ProgressBar1, "Error in Download", [this] {
-    downloader_.Calendar1 = toCalendarDate(Calendar1->selectedDate());
-    downloader_.Download();
-  });
-  Calendar1->setSelectedDate(toQDate(downloader_.Calendar1));
+  const auto ran = runWork(kResultsDownloadJob, sbStatus->panel(1), ProgressBar1,
+                           "Error in Download", [this](Job& job) {
+                             downloader_.Calendar1 = toCalendarDate(Calendar1->selectedDate());
+                             downloader_.Download(job);
+                           });
+  if (ran) Calendar1->setSelectedDate(toQDate(downloader_.Calendar1));
 }
 
 void frmResults::AutoUpdateDatabase(QLabel* statusPanel, QProgressBar* progressBar) {
-  if (working_) return;
-  runWork(statusPanel, progressBar, "Error in AutoUpdateDatabase",
-          [this] { downloader_.AutoUpdateDatabase(); });
+  runWork(kCatchUpJob, statusPanel, progressBar, "Error in AutoUpdateDatabase",
+          [this](Job& job) { downloader_.AutoUpdateDatabase(job); });
 }
 
 void frmResults::mnuRefreshDB_Click() {
-  if (mainWindow_.workRunning()) return;
   auto outcome = ResultsDownloader::RefreshOutcome::Cancelled;
-  const bool ran = runWork(sbStatus->panel(1), ProgressBar1, "Error in RefreshDB",
-                           [&] { outcome = downloader_.RefreshDB(); });
-  if (ran && outcome == ResultsDownloader::RefreshOutcome::Cancelled) return;
+  const auto ran = runWork(kRefreshJob, sbStatus->panel(1), ProgressBar1, "Error in RefreshDB",
+                           [&](Job& job) { outcome = downloader_.RefreshDB(job); });
+  if (!ran) return;
+  if (*ran && outcome == ResultsDownloader::RefreshOutcome::Cancelled) return;
   // A refresh that failed half-way has emptied or closed the database all the same: the program
   // cannot go on with it either.
-  if (!ran) {
+  if (!*ran) {
     session_.FillingDatabase = false;
     if (session_.db) CloseTheDatabase(session_);
   }
@@ -154,35 +154,32 @@ void frmResults::mnuRefreshDB_Click() {
   mainWindow_.EndProgram();
 }
 
-bool frmResults::runWork(QLabel* statusPanel, QProgressBar* progressBar, const char* procedure,
-                         const std::function<void()>& job) {
-  working_ = true;
+std::optional<bool> frmResults::runWork(const char* name, QLabel* statusPanel,
+                                        QProgressBar* progressBar, const char* procedure,
+                                        const std::function<void(Job&)>& work) {
+  auto job = session_.jobs.start(name, *session_.port);
+  if (!job) return std::nullopt;
   jobShownHere_ = statusPanel == sbStatus->panel(1);
   enableCommands(false);
-  auto* port = dynamic_cast<QtUserPort*>(session_.port);
-  if (port) port->setWorkWindow(statusPanel, progressBar);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-
   std::string failure;
-  try {
-    job();
-  } catch (const std::exception& e) {
-    failure = failureBoxText(e, procedure);
+  {
+    const auto shown = QtUserPort::workIn(*session_.port, statusPanel, progressBar);
+    WaitCursor hourglass;
+    try {
+      work(*job);
+    } catch (const std::exception& e) {
+      failure = failureBoxText(e, procedure);
+    }
+    hourglass.release();
+    if (!failure.empty()) {
+      if (statusPanel) statusPanel->setText(QStringLiteral("Ready..."));
+      if (progressBar) progressBar->hide();
+      session_.port->message(failure, Icon::Critical);
+    }
   }
-
-  QApplication::restoreOverrideCursor();
-  if (!failure.empty()) {
-    if (statusPanel) statusPanel->setText(QStringLiteral("Ready..."));
-    if (progressBar) progressBar->hide();
-    session_.port->message(failure, Icon::Critical);
-  }
-  if (port) {
-    port->setWorkWindow(mainWindow_.sbStatus->panel(1), mainWindow_.ProgressBar1);
-    port->requestStop(false);
-  }
-  working_ = false;
+  jobShownHere_ = false;
   enableCommands(true);
-  emit workEnded();
+  job.reset();
   return failure.empty();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 #include "core/results/PageFetch.h"
 #include "core/results/ResultsDownloader.h"
@@ -38,9 +39,6 @@ class frmResults : public QDialog {
   // panel and bar.
   void AutoUpdateDatabase(QLabel* statusPanel, QProgressBar* progressBar);
 
-  // True while a download, the catch-up or a refresh runs.
-  bool working() const { return working_; }
-
   ResultsDownloader& downloader() { return downloader_; }
 
   QMenuBar* menuBar;
@@ -50,10 +48,6 @@ class frmResults : public QDialog {
   QPushButton* cmdDownload;
   QProgressBar* ProgressBar1;
   PanelStatusBar* sbStatus;
-
- signals:
-  // A job has ended and the window takes requests again.
-  void workEnded();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -65,18 +59,18 @@ class frmResults : public QDialog {
   void Form_Activate();
   void cmdDownload_Click();
   void mnuRefreshDB_Click();
-  // Runs one job with its status and progress routed to the given panel and bar, the hourglass
-  // pointer on, and the commands that would start another job disabled. A failure that escapes
-  // the job is shown in a box labelled with the procedure; the result is then false.
-  bool runWork(QLabel* statusPanel, QProgressBar* progressBar, const char* procedure,
-               const std::function<void()>& job);
+  // Runs one job of the session's gate with its status and progress routed to the given panel
+  // and bar, the hourglass pointer on, and this window's commands disabled. nullopt when the
+  // gate refused it (another job runs); false when a failure escaped the job, which is then
+  // shown in a box labelled with the procedure.
+  std::optional<bool> runWork(const char* name, QLabel* statusPanel, QProgressBar* progressBar,
+                              const char* procedure, const std::function<void(Job&)>& work);
   void enableCommands(bool enabled);
 
   Session& session_;
   frmEntries& mainWindow_;
   ResultsDownloader downloader_;
-  bool working_ = false;
-  bool jobShownHere_ = false;  // the running job reports on this window (not the catch-up)
+  bool jobShownHere_ = false;  // a job runs and reports on this window (not the catch-up)
 };
 
 }  // namespace korvane

@@ -402,7 +402,7 @@ TEST_P(HandicapE2E, EveryCardMatchesFactorsComputedFromTheHistory) {
   // The tip sheet of the same program: a block per race, the dogs in the card's order.
   const ShowRace show = [this, &program](int race) { return LoadGrid1(session_, program, race); };
   show(1);
-  const auto file = PrintToFile(session_, program, show);
+  const auto file = PrintToFile(session_, program, show).value();
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(file.parent_path(), paths_.picksFolder());
   // Named by the card: its date is in the name whatever the page's layout.

@@ -45,20 +45,17 @@ class StatsE2E : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(StatsE2E, CreationFillsRatesAndAdjustsAndEveryTableMatchesItsQueries) {
-  std::vector<std::string> labels;
-  int lastStep = 0;
-  CreationObserver observer;
-  observer.status = [&](const std::string& text) { labels.push_back(text); };
-  observer.progress = [&](int value, int) { lastStep = value; };
   const auto started = std::chrono::steady_clock::now();
-  const CreationResult result = StartFill(session_, FetchPage, observer);
+  const CreationResult result = StartFill(session_, FetchPage);
   const auto seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   ASSERT_EQ(result.outcome, CreationOutcome::Created) << result.message;
   std::printf("creation of %s: 180 days in %.1f s\n", session_.TrackName.c_str(), seconds);
 
-  EXPECT_EQ(lastStep, 180);
-  EXPECT_EQ(labels.back(), "Updates complete....starting Korvane");
+  ASSERT_FALSE(port_.progressCalls.empty());
+  EXPECT_EQ(port_.progressCalls.back(), std::make_pair(180, 180));
+  ASSERT_FALSE(port_.statuses.empty());
+  EXPECT_EQ(port_.statuses.back(), "Updates complete....starting Korvane");
   EXPECT_TRUE(port_.messages.empty()) << port_.messages.front().text;
   EXPECT_TRUE(std::filesystem::exists(paths_.trackBackup(Track(track_))));
   const int races = std::stoi(sql().query("SELECT Count(*) FROM Races").scalar());

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 
 #include "MainWindowTest.h"
 #include "core/db/Database.h"
@@ -89,9 +90,12 @@ TEST_F(ExitTest, SecondExitRotatesAgainOverTheOldBackup) {
 }
 
 TEST_F(ExitTest, RunningBacktestAnsweredNoKeepsItRunning) {
-  session.BacktestRunning = true;
+  auto backtest = session.jobs.start(kBacktestJob, port);
   int stops = 0;
-  window->StopBacktest = [&] { ++stops; };
+  backtest->setStopHandler([&] {
+    ++stops;
+    return true;
+  });
   port.answers = {Answer::No};
 
   closeMainWindow();
@@ -102,28 +106,50 @@ TEST_F(ExitTest, RunningBacktestAnsweredNoKeepsItRunning) {
   EXPECT_EQ(port.boxes[0].icon, Icon::Question);
   EXPECT_EQ(port.boxes[0].buttons, Buttons::YesNo);
   EXPECT_EQ(stops, 0);
+  EXPECT_FALSE(backtest->stopRequested());
   EXPECT_TRUE(window->isVisible());
   EXPECT_NE(session.db, nullptr);
 }
 
-TEST_F(ExitTest, RunningBacktestAnsweredYesStopsItPausesThenCloses) {
-  session.BacktestRunning = true;
+TEST_F(ExitTest, RunningBacktestAnsweredYesStopsItPausesThenClosesOnceItEnds) {
+  std::optional<Job> backtest = session.jobs.start(kBacktestJob, port);
   std::vector<std::string> order;
-  window->StopBacktest = [&] {
+  // The backtest's own stop: it asks nothing here, and the run ends at its next race.
+  backtest->setStopHandler([&] {
     order.push_back("stop");
     EXPECT_NE(session.db, nullptr);
-  };
+    QTimer::singleShot(0, [&] {
+      order.push_back("ended");
+      backtest.reset();
+    });
+    return true;
+  });
   port.answers = {Answer::Yes};
 
   closeMainWindow();
+  QTest::qWait(1);
+  QCoreApplication::processEvents();
 
-  EXPECT_EQ(order, std::vector<std::string>{"stop"});
+  EXPECT_EQ(order, (std::vector<std::string>{"stop", "ended"}));
   EXPECT_EQ(port.waits, std::vector<int>{1000});
   // No second question after the backtest one.
   EXPECT_EQ(port.boxes.size(), 1u);
   EXPECT_EQ(session.db, nullptr);
   EXPECT_TRUE(std::filesystem::exists(bak));
   EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ExitTest, ABacktestWhoseOwnStopIsDeclinedKeepsTheProgramOpen) {
+  auto backtest = session.jobs.start(kBacktestJob, port);
+  backtest->setStopHandler([] { return false; });
+  port.answers = {Answer::Yes};
+
+  closeMainWindow();
+
+  EXPECT_EQ(port.boxes.size(), 1u);
+  EXPECT_FALSE(backtest->stopRequested());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_NE(session.db, nullptr);
 }
 
 TEST_F(ExitTest, ClosingTwiceWhileTheQuestionIsPendingAsksOnce) {

@@ -297,7 +297,7 @@ TEST_F(ResultsWindowTest, FailureInsideADownloadIsShownAndTheWindowGoesOn) {
   EXPECT_EQ(statusOf(results), "Ready...");
   EXPECT_TRUE(results.ProgressBar1->isHidden());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  EXPECT_FALSE(results.working());
+  EXPECT_FALSE(session.jobs.busy());
   EXPECT_TRUE(results.cmdDownload->isEnabled());
   EXPECT_TRUE(storedRaces().empty());
 
@@ -385,7 +385,7 @@ TEST_F(CatchUpTest, StartUpFetchesTheMissingDaysWithProgressOnTheMainWindow) {
   EXPECT_EQ(window->sbStatus->panel(1)->text().toStdString(), "Ready...");
   EXPECT_TRUE(window->ProgressBar1->isHidden());
   EXPECT_FALSE(window->results().isVisible());
-  EXPECT_FALSE(window->results().working());
+  EXPECT_FALSE(session.jobs.busy());
   EXPECT_TRUE(port.boxes.empty()) << port.boxes.front().text;
 }
 
@@ -435,7 +435,10 @@ TEST_F(CatchUpTest, ExitDuringTheCatchUpStopsItAfterTheDayAndAsksOnceStarted) {
   EXPECT_EQ(port.boxTexts(), std::vector<std::string>{"Close Korvane?"});
   EXPECT_TRUE(window->isVisible());
   EXPECT_NE(session.db, nullptr);
-  EXPECT_FALSE(port.stopRequested());
+  // The stop went with the catch-up: the next job starts afresh.
+  const auto next = session.jobs.start(kTipSheetJob, port);
+  ASSERT_TRUE(next);
+  EXPECT_FALSE(next->stopRequested());
 }
 
 }  // namespace

@@ -35,7 +35,6 @@ class FakeUserPort : public UserPort {
   // Scripted answers, taken from the front.
   std::deque<Answer> answers;
   std::deque<std::optional<std::string>> inputs;  // nullopt = Cancel
-  bool stop = false;                              // what stopRequested() reports
 
   // What the program did, in order of each kind.
   std::vector<Shown> messages;
@@ -78,7 +77,6 @@ class FakeUserPort : public UserPort {
   void progress(int value, int maximum) override { progressCalls.emplace_back(value, maximum); }
   void pumpEvents() override { ++pumpCount; }
   void wait(int milliseconds) override { waitedMilliseconds += milliseconds; }
-  bool stopRequested() override { return stop; }
 };
 
 }  // namespace korvane::testing

@@ -106,15 +106,14 @@ std::optional<CreationResult> makeCopies(Session& s, fs::path& keptBackup) {
 
 }  // namespace
 
-CreationResult StartFill(Session& s, PageFetcher fetch, const CreationObserver& observer) {
-  const auto status = [&](const std::string& text) {
-    if (observer.status) observer.status(text);
-  };
+CreationResult StartFill(Session& s, PageFetcher fetch) {
+  auto job = s.jobs.start(kCreationJob, *s.port);
+  if (!job) return {CreationOutcome::Refused, {}, {}};
+  const auto status = [&job](const std::string& text) { job->status(text); };
   ResultsDownloader downloader(s, std::move(fetch));
-  const int days = downloader.fillDays;
   status("Creating Race Database for " + s.TrackName);
   s.port->pumpEvents();
-  if (observer.progress) observer.progress(0, days);
+  job->progress(0, downloader.fillDays);
 
   CreationResult result;
   if (auto refused = makeCopies(s, result.keptBackup)) return *refused;
@@ -132,12 +131,7 @@ CreationResult StartFill(Session& s, PageFetcher fetch, const CreationObserver& 
     return result;
   }
 
-  int day = 0;
-  downloader.fillStatus = status;
-  downloader.fillStep = [&] {
-    if (observer.progress) observer.progress(++day, days);
-  };
-  downloader.Download();
+  downloader.Download(*job);
   s.port->pumpEvents();
 
   status("Races Downloaded....Updating Kennel Statistics");

@@ -10,19 +10,13 @@ namespace korvane {
 
 struct Session;
 
-// What the creation window shows while a track's database is made: its label and its
-// progress bar. Either may be left empty.
-struct CreationObserver {
-  std::function<void(const std::string& text)> status;
-  std::function<void(int value, int maximum)> progress;
-};
-
 enum class CreationOutcome {
   Created,          // filled, rated and open; the settings loaded
   DatabaseExists,   // refused: the track's database file exists and is left as it is
   TemplateMissing,  // a template is missing; nothing was copied
   CopyFailed,       // a copy failed; what this creation had copied was taken back
   OpenFailed,       // the new database would not open: the program must end
+  Refused,          // another job runs on the session: nothing was done
 };
 
 struct CreationResult {
@@ -37,10 +31,11 @@ struct CreationResult {
 inline constexpr int kCreationPauseMs = 2000;
 
 // The first use of a track: gives it a database and a backup from the template and a handicap
-// file from generic.ini, fills the database with the last 180 days of results (one progress
-// step per day), rates the kennels and saves the speed adjustments by post, with the window's
-// status texts in order and its pauses asked of the session's port. Starts with the texts the
-// window shows when it loads, so a front end without that window shows them too. Ends with the
+// file from generic.ini, fills the database with the last 180 days of results, rates the
+// kennels and saves the speed adjustments by post. It runs as a job of the session's gate and
+// tells the creation window's texts in order as the job's status, one progress step per day of
+// the fill (0 to 180), and its pauses through the session's port. Starts with the text the
+// window shows when it loads, so a front end without that window shows it too. Ends with the
 // database open and FillingDatabase clear.
 //
 // Only for a track whose database file does not exist: an existing file (even one that will
@@ -48,6 +43,6 @@ inline constexpr int kCreationPauseMs = 2000;
 // is kept under a new name rather than overwritten. Refusals and failures are told through the
 // session's port; a failure of the database during the fill or the statistics reaches the
 // caller as an exception (DbError), with FillingDatabase cleared.
-CreationResult StartFill(Session& s, PageFetcher fetch, const CreationObserver& observer);
+CreationResult StartFill(Session& s, PageFetcher fetch);
 
 }  // namespace korvane

@@ -12,7 +12,9 @@ enum class Answer { OK, Cancel, Yes, No };
 
 // The one way the program's logic talks to the person. Each front end implements it:
 // the windows show real boxes, the command line prints and answers from flags, tests
-// script the answers and record every text.
+// script the answers and record every text. Long work reports its status and progress here
+// through its job (JobGate.h), which also carries the stop request. Called on the window
+// thread only.
 class UserPort {
  public:
   virtual ~UserPort() = default;
@@ -32,7 +34,6 @@ class UserPort {
   virtual void pumpEvents() = 0;
   // A pause that keeps the window painted (status texts that must stay readable).
   virtual void wait(int milliseconds) = 0;
-  virtual bool stopRequested() { return false; }
 };
 
 }  // namespace korvane

@@ -8,6 +8,7 @@
 #include "core/base/AppPaths.h"
 #include "core/base/CalendarDate.h"
 #include "core/base/HandicapSettings.h"
+#include "core/base/JobGate.h"
 #include "core/base/Product.h"
 #include "core/base/Track.h"
 #include "core/db/TrackDatabase.h"
@@ -17,7 +18,7 @@ namespace korvane {
 class UserPort;
 
 // The state one run of the program shares between its parts: the track, the open
-// database, the settings and the run flags. One run serves one track.
+// database, the settings, the run flag and the gate of its long jobs. One run serves one track.
 struct Session {
   Session(AppPaths paths, UserPort& port, CalendarDate today)
       : paths(std::move(paths)), port(&port), today(today) {}
@@ -30,7 +31,8 @@ struct Session {
   std::string TrackName = "Derby Lane";
   std::string AppTitle = kProductName;
   bool FillingDatabase = false;
-  bool BacktestRunning = false;
+  // One long job at a time on the database (a backtest among them: jobs.running() tells).
+  JobGate jobs;
 
   std::unique_ptr<TrackDatabase> db;  // dbTrack and its six recordsets
   HandicapSettings settings;

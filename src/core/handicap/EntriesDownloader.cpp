@@ -5,37 +5,22 @@
 
 namespace korvane {
 
-namespace {
-
-// Puts the window back to rest however the download ends.
-class DownloadGuard {
- public:
-  DownloadGuard(bool& busy, UserPort& port) : busy_(busy), port_(port) { busy_ = true; }
-  ~DownloadGuard() {
-    port_.status("Ready...");
-    port_.progress(-1, -1);
-    busy_ = false;
-  }
-  DownloadGuard(const DownloadGuard&) = delete;
-  DownloadGuard& operator=(const DownloadGuard&) = delete;
-
- private:
-  bool& busy_;
-  UserPort& port_;
-};
-
-}  // namespace
-
 EntriesDownloader::EntriesDownloader(Session& s, RaceProgram& program, PageFetcher fetch)
     : s_(s), program_(program), fetch_(std::move(fetch)) {}
 
 EntriesDownloader::Outcome EntriesDownloader::Download(const CalendarDate& date, CardTime time) {
   // Pending events run during the download: a second click must not start another.
-  if (busy_) return Outcome::Busy;
-  UserPort& port = *s_.port;
-  DownloadGuard guard(busy_, port);
-  port.status("Downloading entries...");
-  port.progress(0, 0);
+  auto job = s_.jobs.start(kEntriesDownloadJob, *s_.port);
+  if (!job) return Outcome::Busy;
+  return Download(*job, date, time);
+}
+
+EntriesDownloader::Outcome EntriesDownloader::Download(Job& job, const CalendarDate& date,
+                                                       CardTime time) {
+  UserPort& port = job.port();
+  ReadyWhenDone rest(job);
+  job.status("Downloading entries...");
+  job.progress(0, 0);
 
   lastAddress_ = EntriesUrl(trackHost(s_.paths, s_.track()), s_.track(), date, time);
   const std::string page = fetch_(lastAddress_);

@@ -36,20 +36,6 @@ std::string safeForFileName(std::string text) {
   return out;
 }
 
-class RestoreStatus {
- public:
-  explicit RestoreStatus(UserPort& port) : port_(port) {}
-  ~RestoreStatus() {
-    port_.status("Ready...");
-    port_.progress(-1, -1);
-  }
-  RestoreStatus(const RestoreStatus&) = delete;
-  RestoreStatus& operator=(const RestoreStatus&) = delete;
-
- private:
-  UserPort& port_;
-};
-
 }  // namespace
 
 std::string TipSheetTitle(const std::string& trackName, const std::string& raceInfo,
@@ -99,13 +85,21 @@ std::vector<std::string> TipSheetLines(const std::string& title, const std::stri
   return lines;
 }
 
-std::filesystem::path PrintToFile(Session& s, const RaceProgram& program, const ShowRace& showRace,
+std::optional<std::filesystem::path> PrintToFile(Session& s, const RaceProgram& program,
+                                                 const ShowRace& showRace,
+                                                 std::chrono::system_clock::time_point now) {
+  auto job = s.jobs.start(kTipSheetJob, *s.port);
+  if (!job) return std::nullopt;
+  return PrintToFile(*job, s, program, showRace, now);
+}
+
+std::filesystem::path PrintToFile(Job& job, Session& s, const RaceProgram& program,
+                                  const ShowRace& showRace,
                                   std::chrono::system_clock::time_point now) {
-  UserPort& port = *s.port;
-  RestoreStatus restore(port);
+  ReadyWhenDone rest(job);
   const int races = program.raceCount();
-  port.status("Writing Picks to Picks.txt File...");
-  port.progress(0, races);
+  job.status("Writing Picks to Picks.txt File...");
+  job.progress(0, races);
 
   // A layout B information text holds no date ("Race   1      Grade: C ..."): the sheet is named
   // by the card's date and time instead, or every day's sheet would replace the last one.
@@ -115,7 +109,7 @@ std::filesystem::path PrintToFile(Session& s, const RaceProgram& program, const 
   std::vector<RaceCard> cards;
   for (int race = 1; race <= races; ++race) {
     if (auto card = showRace(race)) cards.push_back(std::move(*card));
-    port.progress(race, races);
+    job.progress(race, races);
   }
   if (races > 1) showRace(1);
 

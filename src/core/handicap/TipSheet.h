@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/JobGate.h"
 #include "core/handicap/RaceCard.h"
 
 namespace korvane {
@@ -38,10 +39,15 @@ std::vector<std::string> TipSheetLines(const std::string& title, const std::stri
 // race, then race 1 again, as the window shows them), and writes the file, replacing one of the
 // same name. The title comes from the race shown when it starts (for layout B, whose
 // information holds no date, from the card's date and time). Returns the file written.
-// A failure to write throws NumberedError (the WriteToFile failure).
+// A failure to write throws NumberedError (the WriteToFile failure). Runs as a job of the
+// session's gate (its own, or the caller's when given); refused while another job runs, with
+// nullopt and nothing written.
 using ShowRace = std::function<std::optional<RaceCard>(int race)>;
-std::filesystem::path PrintToFile(
+std::optional<std::filesystem::path> PrintToFile(
     Session& s, const RaceProgram& program, const ShowRace& showRace,
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+std::filesystem::path PrintToFile(
+    Job& job, Session& s, const RaceProgram& program, const ShowRace& showRace,
     std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 }  // namespace korvane

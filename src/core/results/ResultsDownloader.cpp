@@ -16,19 +16,13 @@ namespace {
 constexpr int kLookBackDays = 365;
 constexpr const char* kReady = "Ready...";
 
-// Clears the busy mark however the work ends.
-struct BusyGuard {
-  explicit BusyGuard(bool& flag) : flag(flag) { flag = true; }
-  ~BusyGuard() { flag = false; }
-  bool& flag;
-};
-
 }  // namespace
 
 ResultsDownloader::ResultsDownloader(Session& s, PageFetcher fetch)
     : Calendar1(s.today.addDays(-1)), s_(s), fetch_(std::move(fetch)) {}
 
 void ResultsDownloader::finish() {
+  if (!reportPages_) return;
   s_.port->status(kReady);
   s_.port->progress(-1, -1);
 }
@@ -43,38 +37,47 @@ bool ResultsDownloader::RacesExistForDate(std::string text) {
 }
 
 void ResultsDownloader::Download() {
-  if (busy_ || !s_.db) {
+  auto job = s_.jobs.start(kResultsDownloadJob, *s_.port);
+  if (!job) {
+    lastOutcome_ = Outcome::Busy;
+    return;
+  }
+  Download(*job);
+}
+
+void ResultsDownloader::Download(Job& job) {
+  if (!s_.db) {
     lastOutcome_ = Outcome::Busy;
     return;
   }
   lastOutcome_ = Outcome::Stored;
-  BusyGuard guard(busy_);
+  if (s_.FillingDatabase) {
+    fill(job);
+    return;
+  }
+  reportPages_ = true;
   s_.port->status("Downloading files...");
   s_.port->progress(0, 1);
-  if (s_.FillingDatabase) {
-    fill();
-  } else {
-    downloadOneDate();
-  }
+  downloadOneDate();
 }
 
-void ResultsDownloader::fill() {
+void ResultsDownloader::fill(Job& job) {
+  reportPages_ = false;
   const CalendarDate today = s_.today;
   CalendarDate d = today.addDays(-fillDays);
+  int day = 0;
   while (d < today) {
     if (s_.track().fillEndsAtStoredDay() && RacesExistForDate(d.mmddyyyy())) {
       s_.port->message("Races from " + d.text() + " are already in database", Icon::Information);
-      finish();
-      return;
+      break;
     }
     downloadDay(d, true);
-    finish();
-    if (fillStatus) fillStatus("Downloading " + s_.TrackName + " races from " + d.text());
+    job.status("Downloading " + s_.TrackName + " races from " + d.text());
     d = d.addDays(1);
-    if (fillStep) fillStep();
-    if (s_.port->stopRequested()) break;
+    job.progress(++day, fillDays);
+    if (job.stopRequested()) break;
   }
-  finish();
+  reportPages_ = true;
 }
 
 bool ResultsDownloader::duplicateDate(const CalendarDate& d) {
@@ -132,16 +135,18 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
         break;
     }
     const bool withAddress = filling || track.statusShowsAddress();
-    switch (card) {
-      case ChartCard::Afternoon:
-        s_.port->status("Downloading Afternoon Races..." + (withAddress ? url : std::string()));
-        break;
-      case ChartCard::Evening:
-        s_.port->status("Downloading Evening Races..." + (withAddress ? url : std::string()));
-        break;
-      default:
-        s_.port->status("Downloading Schooling Races...");
-        break;
+    if (reportPages_) {
+      switch (card) {
+        case ChartCard::Afternoon:
+          s_.port->status("Downloading Afternoon Races..." + (withAddress ? url : std::string()));
+          break;
+        case ChartCard::Evening:
+          s_.port->status("Downloading Evening Races..." + (withAddress ? url : std::string()));
+          break;
+        default:
+          s_.port->status("Downloading Schooling Races...");
+          break;
+      }
     }
     s_.port->pumpEvents();
     SplitChartPage(page, context_);
@@ -195,17 +200,21 @@ void ResultsDownloader::SplitChartPage(const std::string& page, ChartContext& co
     if (head.find("Schooling") != std::string::npos) context.ChartTimeOfDay = "Schooling";
   }
   const int count = static_cast<int>(blocks.size()) - 1;
-  s_.port->progress(0, std::max(count, 1));
+  if (reportPages_) s_.port->progress(0, std::max(count, 1));
   for (int i = 1; i <= count; ++i) {
     std::string& block = blocks[static_cast<size_t>(i)];
     block = replaceAll(block, "\r\n\r\n", "\r\n");
     SaveRaceInfo(*s_.db, *s_.port, context, block, numbered ? i : 0);
-    s_.port->progress(i, std::max(count, 1));
+    if (reportPages_) s_.port->progress(i, std::max(count, 1));
     s_.port->pumpEvents();
   }
 }
 
 void ResultsDownloader::AutoUpdateDatabase() {
+  if (auto job = s_.jobs.start(kCatchUpJob, *s_.port)) AutoUpdateDatabase(*job);
+}
+
+void ResultsDownloader::AutoUpdateDatabase(Job& job) {
   const CalendarDate today = s_.today;
   Calendar1 = today;
   std::optional<CalendarDate> last;
@@ -224,9 +233,9 @@ void ResultsDownloader::AutoUpdateDatabase() {
   stopCatchUp_ = false;
   while (d < today) {
     Calendar1 = d;
-    Download();
+    Download(job);
     // Without a connection every further day would only repeat the same message.
-    if (stopCatchUp_ || s_.port->stopRequested()) break;
+    if (stopCatchUp_ || job.stopRequested()) break;
     d = Calendar1.addDays(1);
   }
   s_.port->status(kReady);
@@ -234,6 +243,12 @@ void ResultsDownloader::AutoUpdateDatabase() {
 }
 
 ResultsDownloader::RefreshOutcome ResultsDownloader::RefreshDB() {
+  auto job = s_.jobs.start(kRefreshJob, *s_.port);
+  if (!job) return RefreshOutcome::Refused;
+  return RefreshDB(*job);
+}
+
+ResultsDownloader::RefreshOutcome ResultsDownloader::RefreshDB(Job& job) {
   UserPort& port = *s_.port;
   if (port.ask("Are you sure you would like to refresh the database?", Buttons::OKCancel,
                Icon::Critical) != Answer::OK)
@@ -253,7 +268,7 @@ ResultsDownloader::RefreshOutcome ResultsDownloader::RefreshDB() {
   CloseTheDatabase(s_);
   s_.FillingDatabase = true;
   port.pumpEvents();
-  if (OpenTheDatabase(s_).outcome == OpenOutcome::Opened) Download();
+  if (OpenTheDatabase(s_).outcome == OpenOutcome::Opened) Download(job);
   s_.FillingDatabase = false;
   port.message("The program will now end.  You must restart to reinitialize the program",
                Icon::Critical);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/base/CalendarDate.h"
+#include "core/base/JobGate.h"
 #include "core/results/ChartContext.h"
 #include "core/results/PageFetch.h"
 #include "core/results/ResultsUrl.h"
@@ -15,6 +16,12 @@ struct Session;
 // Keeps the track database supplied with result charts: one chosen date, the start-up
 // catch-up, the fill of a new database, and the refresh. Each date's pages are stored in one
 // transaction, so a date lands whole or not at all.
+//
+// Each of the three jobs starts through the session's job gate and is refused (does nothing)
+// while another job runs; the forms taking a Job run inside a job the caller holds (a window
+// that keeps its commands off meanwhile, the creation of a new database). A fill tells each day
+// through the job, with a progress step per day, and nothing of its pages; the other downloads
+// tell each page in the status and its races in the progress bar.
 class ResultsDownloader {
  public:
   explicit ResultsDownloader(Session& s, PageFetcher fetch = FetchPage);
@@ -24,26 +31,23 @@ class ResultsDownloader {
   // How many days a fill reaches back.
   int fillDays = 180;
 
-  // The creation window's label and progress step while a new database fills.
-  std::function<void(const std::string&)> fillStatus;
-  std::function<void()> fillStep;
-
   // The "&Download" handler: fills while a new database is being filled, else downloads the
-  // calendar's date. Refused (does nothing) while another download runs.
+  // calendar's date.
   void Download();
+  void Download(Job& job);
   // Downloads every day missing since the last stored race, up to yesterday.
   void AutoUpdateDatabase();
+  void AutoUpdateDatabase(Job& job);
 
-  enum class RefreshOutcome { Cancelled, MustEnd };
+  enum class RefreshOutcome { Cancelled, MustEnd, Refused };
   // Empties the race tables (and the bets if the person agrees) and fills them again.
   RefreshOutcome RefreshDB();
+  RefreshOutcome RefreshDB(Job& job);
 
   // Cuts one page into race blocks and stores each.
   void SplitChartPage(const std::string& page, ChartContext& context);
   // Whether Races holds a race of the date (MM-DD-YYYY or month/day/year text).
   bool RacesExistForDate(std::string text);
-
-  bool busy() const { return busy_; }
 
   // How the last download of one date ended, for callers that report it (the command line).
   enum class Outcome { Stored, Future, Duplicate, NoConnection, Busy };
@@ -53,14 +57,14 @@ class ResultsDownloader {
   enum class DayOutcome { Stored, NoConnection };
   DayOutcome downloadDay(const CalendarDate& date, bool filling);
   void downloadOneDate();
-  void fill();
+  void fill(Job& job);
   void finish();
   bool duplicateDate(const CalendarDate& date);
 
   Session& s_;
   PageFetcher fetch_;
   ChartContext context_;
-  bool busy_ = false;
+  bool reportPages_ = true;  // off while filling: the fill tells days, not pages
   bool stopCatchUp_ = false;
   Outcome lastOutcome_ = Outcome::Stored;
 };

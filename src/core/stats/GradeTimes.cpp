@@ -1,18 +1,19 @@
 #include "core/stats/GradeTimes.h"
 
 #include "core/base/Numbers.h"
+#include "core/base/UserPort.h"
 #include "core/db/Database.h"
 
 namespace korvane {
 
-GradeTimes ComputeGradeTimes(Database& db, Track track, const StatsProgress& progress) {
+GradeTimes ComputeGradeTimes(Database& db, Track track, UserPort* progress) {
   constexpr int kSteps = 18;
   const TrackStatsLayout& layout = trackStatsLayout(track);
   int step = 0;
   const auto advance = [&] {
-    if (progress) progress(++step, kSteps);
+    if (progress) progress->progress(++step, kSteps);
   };
-  if (progress) progress(0, kSteps);
+  if (progress) progress->progress(0, kSteps);
 
   GradeTimes table;
   for (std::size_t g = 0; g < layout.grades.size(); ++g) {

@@ -8,6 +8,8 @@
 
 namespace korvane {
 
+class UserPort;
+
 class Database;
 
 // The average winning time of each grade at the track's two lengths, as the "Post Adjust"
@@ -21,7 +23,8 @@ struct GradeTimes {
   std::array<std::array<std::optional<double>, 6>, 2> averages;
 };
 
-// One average query per grade and length over Races. progress counts to 18.
-GradeTimes ComputeGradeTimes(Database& db, Track track, const StatsProgress& progress = {});
+// One average query per grade and length over Races. Its progress goes to the port given,
+// counting to 18.
+GradeTimes ComputeGradeTimes(Database& db, Track track, UserPort* progress = nullptr);
 
 }  // namespace korvane

@@ -1,13 +1,14 @@
 #include "core/stats/PostBias.h"
 
 #include "core/base/Numbers.h"
+#include "core/base/UserPort.h"
 #include "core/db/Database.h"
 
 namespace korvane {
 
-PostBias ComputePostBias(Database& db, const StatsProgress& progress) {
+PostBias ComputePostBias(Database& db, UserPort* progress) {
   constexpr int kPosts = 8;
-  if (progress) progress(0, kPosts);
+  if (progress) progress->progress(0, kPosts);
   // One pass for every post: each average is the one the post's own query would give.
   const QueryResult byPost = db.query(
       "SELECT PostPosition, "
@@ -36,7 +37,7 @@ PostBias ComputePostBias(Database& db, const StatsProgress& progress) {
       const auto& average = table.averages[p - 1][point];
       row[point + 1] = average ? FormatFixed(*average, 3) : kNotAvailable;
     }
-    if (progress) progress(static_cast<int>(p), kPosts);
+    if (progress) progress->progress(static_cast<int>(p), kPosts);
   }
   return table;
 }

@@ -8,6 +8,8 @@
 
 namespace korvane {
 
+class UserPort;
+
 class Database;
 
 // The average running position of each post's dogs at the break, the stretch, the final turn
@@ -21,8 +23,9 @@ struct PostBias {
   std::array<std::array<std::optional<double>, 4>, 8> averages;
 };
 
-// Positions of 0 (not recorded) are left out of their point's average. progress counts to 8.
-PostBias ComputePostBias(Database& db, const StatsProgress& progress = {});
+// Positions of 0 (not recorded) are left out of their point's average. Its progress goes to
+// the port given, counting to 8.
+PostBias ComputePostBias(Database& db, UserPort* progress = nullptr);
 
 // The explanation below the table: two paragraphs joined by a line break.
 std::string PostBiasLabelText();

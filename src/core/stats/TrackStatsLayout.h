@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include "core/base/Track.h"
@@ -20,8 +19,5 @@ const TrackStatsLayout& trackStatsLayout(Track track);
 
 // What a table cell shows where its statistic has no rows to work on.
 inline constexpr const char* kNotAvailable = "N/A";
-
-// The progress bar of a statistics window: value out of maximum.
-using StatsProgress = std::function<void(int value, int maximum)>;
 
 }  // namespace korvane

@@ -12,10 +12,14 @@
 namespace korvane::testing {
 namespace {
 
-// Records the creation's label texts and the pauses asked of the port on one time line.
+// Records the creation's status texts and the pauses asked of the port on one time line.
 class TimelinePort : public FakeUserPort {
  public:
   explicit TimelinePort(std::vector<std::string>& timeline) : timeline_(timeline) {}
+  void status(std::string_view text) override {
+    FakeUserPort::status(text);
+    timeline_.emplace_back(text);
+  }
   void wait(int milliseconds) override {
     FakeUserPort::wait(milliseconds);
     timeline_.push_back("wait " + std::to_string(milliseconds));
@@ -33,8 +37,6 @@ class TrackCreationTest : public ::testing::Test {
     writeTemplateDatabase(paths_.templateDatabase());
     std::filesystem::copy_file(KORVANE_DATA_DIR "/generic.ini", paths_.handicapTemplate(),
                                std::filesystem::copy_options::overwrite_existing);
-    observer_.status = [this](const std::string& text) { timeline_.push_back(text); };
-    observer_.progress = [this](int value, int maximum) { progress_.emplace_back(value, maximum); };
   }
 
   // Every page is missing, except that the first fetch stores a small history in the open
@@ -88,16 +90,14 @@ class TrackCreationTest : public ::testing::Test {
   ScratchFolder folder_;
   AppPaths paths_{folder_.path()};
   std::vector<std::string> timeline_;
-  std::vector<std::pair<int, int>> progress_;
   std::vector<std::string> addresses_;
   TimelinePort port_{timeline_};
   Session session_{paths_, port_, CalendarDate{2008, 3, 10}};
-  CreationObserver observer_;
 };
 
 TEST_F(TrackCreationTest, CopiesFillsRatesKennelsAndSavesTheAdjustments) {
   session_.selectTrack(Track(0));
-  const CreationResult result = StartFill(session_, fetcher(), observer_);
+  const CreationResult result = StartFill(session_, fetcher());
   ASSERT_EQ(result.outcome, CreationOutcome::Created) << result.message;
 
   // The files: the database, its backup made from the fresh copy, the handicap settings.
@@ -116,9 +116,9 @@ TEST_F(TrackCreationTest, CopiesFillsRatesKennelsAndSavesTheAdjustments) {
                            "wait 2000", "Updates complete....starting Korvane", "wait 2000"})
     expected.push_back(text);
   EXPECT_EQ(timeline_, expected);
-  ASSERT_EQ(progress_.size(), 181u);
+  ASSERT_EQ(port_.progressCalls.size(), 181u);
   for (int i = 0; i <= 180; ++i)
-    EXPECT_EQ(progress_[static_cast<std::size_t>(i)], std::make_pair(i, 180));
+    EXPECT_EQ(port_.progressCalls[static_cast<std::size_t>(i)], std::make_pair(i, 180));
   EXPECT_EQ(addresses_.size(), 540u);  // three cards a day
 
   // The kennels are rated: the best at 100.
@@ -147,7 +147,7 @@ TEST_F(TrackCreationTest, CopiesFillsRatesKennelsAndSavesTheAdjustments) {
 TEST_F(TrackCreationTest, AnExistingDatabaseFileIsNeverTouched) {
   session_.selectTrack(Track(2));
   std::ofstream(paths_.trackDatabase(Track(2))) << "not a database at all";
-  const CreationResult result = StartFill(session_, fetcher(), observer_);
+  const CreationResult result = StartFill(session_, fetcher());
   EXPECT_EQ(result.outcome, CreationOutcome::DatabaseExists);
   EXPECT_EQ(folder_.read("Data/Korvane Track 2.mdb"), "not a database at all");
   EXPECT_FALSE(std::filesystem::exists(paths_.trackBackup(Track(2))));
@@ -165,7 +165,7 @@ TEST_F(TrackCreationTest, AMissingTemplateIsReportedAndNothingIsCopied) {
     SetUp();  // both templates back in place
     std::filesystem::remove(missing);
     port_.messages.clear();
-    const CreationResult result = StartFill(session_, fetcher(), observer_);
+    const CreationResult result = StartFill(session_, fetcher());
     EXPECT_EQ(result.outcome, CreationOutcome::TemplateMissing);
     EXPECT_EQ(result.message, "The template " + missing.string() +
                                   " is missing.  The race database for Derby Lane cannot be "
@@ -183,7 +183,7 @@ TEST_F(TrackCreationTest, AFailedCopyTakesBackWhatWasCopied) {
   // A folder where the handicap file should go: the last copy cannot land.
   std::filesystem::create_directories(paths_.handicapFile(Track(0)));
   std::ofstream(paths_.trackBackup(Track(0))) << "earlier backup";
-  const CreationResult result = StartFill(session_, fetcher(), observer_);
+  const CreationResult result = StartFill(session_, fetcher());
   EXPECT_EQ(result.outcome, CreationOutcome::CopyFailed);
   EXPECT_NE(result.message.find("Could not create"), std::string::npos) << result.message;
   EXPECT_FALSE(std::filesystem::exists(paths_.trackDatabase(Track(0))));
@@ -195,7 +195,7 @@ TEST_F(TrackCreationTest, AFailedCopyTakesBackWhatWasCopied) {
 TEST_F(TrackCreationTest, AnEarlierBackupWithoutItsDatabaseIsKept) {
   std::ofstream(paths_.trackBackup(Track(0))) << "earlier backup";
   std::ofstream(paths_.trackBase(Track(0), ".old.bak")) << "older still";
-  const CreationResult result = StartFill(session_, fetcher(), observer_);
+  const CreationResult result = StartFill(session_, fetcher());
   ASSERT_EQ(result.outcome, CreationOutcome::Created) << result.message;
   EXPECT_EQ(result.keptBackup, paths_.trackBase(Track(0), ".old2.bak"));
   EXPECT_EQ(folder_.read("Data/Korvane Track 0.old2.bak"), "earlier backup");
@@ -208,7 +208,7 @@ TEST_F(TrackCreationTest, AnEarlierBackupWithoutItsDatabaseIsKept) {
 
 TEST_F(TrackCreationTest, ADatabaseThatWillNotOpenEndsTheProgram) {
   std::ofstream(paths_.templateDatabase(), std::ios::trunc) << "a damaged template";
-  const CreationResult result = StartFill(session_, fetcher(), observer_);
+  const CreationResult result = StartFill(session_, fetcher());
   EXPECT_EQ(result.outcome, CreationOutcome::OpenFailed);
   ASSERT_EQ(port_.messages.size(), 1u);
   EXPECT_EQ(port_.messages[0].text,

@@ -96,7 +96,8 @@ TEST_F(TipSheetTest, FileLayoutByteForByte) {
 
   std::vector<int> shown;
   Session& s = session(Track(0));
-  const auto file = PrintToFile(s, program(), shows(shown), localTime(2008, 3, 5, 19, 5, 9));
+  const auto file =
+      PrintToFile(s, program(), shows(shown), localTime(2008, 3, 5, 19, 5, 9)).value();
   EXPECT_EQ(file, folder_.path() / "Picks" / "Picks for Derby Lane 3-5-2008 Evening.txt");
   EXPECT_EQ(folder_.read(file), expected);
   // Every race rebuilt in turn, and race 1 shown again at the end.
@@ -122,7 +123,7 @@ TEST_F(TipSheetTest, LayoutBSheetIsNamedByTheCardsDateAndTime) {
   p.layout = EntriesLayout::B;
   p.RaceInfoLabel = cards[0].raceInfo;
   std::vector<int> shown;
-  const auto file = PrintToFile(session(Track(1)), p, shows(shown));
+  const auto file = PrintToFile(session(Track(1)), p, shows(shown)).value();
   EXPECT_EQ(file.filename(), "Picks for Palm Beach 3-5-2008 Evening.txt");
   EXPECT_TRUE(folder_.read(file).starts_with("Picks for Palm Beach 3-5-2008 Evening\r\n"));
 }

@@ -138,13 +138,15 @@ TEST_F(ResultsDownloaderTest, UnreachableSiteSaysCheckConnectionPerPageExceptGul
 TEST_F(ResultsDownloaderTest, FillVisitsEachOfTheLast180DaysOnce) {
   open(0, {2008, 3, 10});
   ResultsDownloader d(session_, site_.fetcher());
-  std::vector<std::string> labels;
-  int steps = 0;
-  d.fillStatus = [&](const std::string& s) { labels.push_back(s); };
-  d.fillStep = [&] { ++steps; };
+  port_.statuses.clear();
+  port_.progressCalls.clear();
   session_.FillingDatabase = true;
   d.Download();
-  EXPECT_EQ(steps, 180);
+  // The fill tells each day and steps once a day; nothing of its pages.
+  const std::vector<std::string>& labels = port_.statuses;
+  ASSERT_EQ(port_.progressCalls.size(), 180u);
+  for (int day = 1; day <= 180; ++day)
+    EXPECT_EQ(port_.progressCalls[std::size_t(day) - 1], std::make_pair(day, 180));
   ASSERT_EQ(labels.size(), 180u);
   EXPECT_EQ(labels.front(), "Downloading Derby Lane races from 9/12/2007");
   EXPECT_EQ(labels.back(), "Downloading Derby Lane races from 3/9/2008");

@@ -89,9 +89,9 @@ TEST_F(GradeTimesTest, LayoutsFollowTheTracks) {
 }
 
 TEST_F(GradeTimesTest, EmptyDatabaseShowsNotAvailableAndTheProgressRunsToEighteen) {
-  std::vector<std::pair<int, int>> calls;
-  const GradeTimes table = ComputeGradeTimes(
-      sql(), kDerbyLane, [&](int value, int maximum) { calls.emplace_back(value, maximum); });
+  FakeUserPort bar;
+  const GradeTimes table = ComputeGradeTimes(sql(), kDerbyLane, &bar);
+  const auto& calls = bar.progressCalls;
   for (std::size_t row = 1; row < 3; ++row)
     for (std::size_t col = 1; col < 7; ++col) EXPECT_EQ(table.cells[row][col], "N/A");
   ASSERT_FALSE(calls.empty());

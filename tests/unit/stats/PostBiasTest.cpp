@@ -25,9 +25,9 @@ TEST_F(PostBiasTest, ZeroPositionsCountOnlyWhereRecorded) {
   addRun({race, dog, 1, 0, 5, 0, 6});
   addRun({race, dog, 2, 1, 1, 1, 1});
 
-  std::vector<std::pair<int, int>> calls;
-  const PostBias table =
-      ComputePostBias(sql(), [&](int value, int maximum) { calls.emplace_back(value, maximum); });
+  FakeUserPort bar;
+  const PostBias table = ComputePostBias(sql(), &bar);
+  const auto& calls = bar.progressCalls;
   EXPECT_EQ(table.cells[1], (std::array<std::string, 5>{"1", "2.000", "4.000", "N/A", "5.000"}));
   EXPECT_EQ(table.cells[2], (std::array<std::string, 5>{"2", "1.000", "1.000", "1.000", "1.000"}));
   for (std::size_t post = 3; post <= 8; ++post)
