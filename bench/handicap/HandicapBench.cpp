@@ -10,19 +10,19 @@
 #include <memory>
 #include <random>
 
-#include "SilentPort.h"
 #include "core/db/Database.h"
 #include "core/db/Schema.h"
 #include "core/db/Session.h"
 #include "core/db/TrackDatabase.h"
 #include "core/handicap/RaceCardBuilder.h"
 #include "core/handicap/TipSheet.h"
+#include "support/FakeUserPort.h"
 
 namespace {
 
 using namespace korvane;
 
-using bench::SilentPort;
+using testing::FakeUserPort;
 
 constexpr int kRacesPerCard = 15;
 constexpr int kActiveDogs = 600;
@@ -42,7 +42,7 @@ struct Track {
     std::filesystem::remove_all(home, ignored);
   }
 
-  SilentPort port;
+  FakeUserPort port = FakeUserPort::quiet();
   std::filesystem::path home;
   std::unique_ptr<Session> session;
   RaceProgram program;  // the last evening card, as downloaded

@@ -6,19 +6,19 @@
 #include <fstream>
 #include <map>
 
-#include "SilentPort.h"
 #include "TrackSim.h"
 #include "core/app/TrackFiles.h"
 #include "core/db/DatabaseLifecycle.h"
 #include "core/db/Schema.h"
 #include "core/db/Session.h"
 #include "core/results/ResultsDownloader.h"
+#include "support/FakeUserPort.h"
 
 namespace {
 
 using namespace korvane;
 
-using bench::SilentPort;
+using testing::FakeUserPort;
 
 const CalendarDate kToday{2008, 6, 1};
 
@@ -53,7 +53,7 @@ void BM_Fill180Days(benchmark::State& state) {
     std::ofstream(paths.handicapTemplate()) << "[HANDICAP]\n";
     std::ofstream(paths.globalSettings()) << "[HOSTS]\nTRACK" << track << "=http://sim\n";
     initTrackFiles(paths, Track(track));
-    SilentPort port;
+    FakeUserPort port = FakeUserPort::quiet();
     Session session(paths, port, kToday);
     session.selectTrack(Track(track));
     session.FillingDatabase = true;

@@ -24,6 +24,7 @@ frmStartUp::frmStartUp(Session& session, QWidget* parent)
                  QString::number(kVersionMajor) + QStringLiteral(".") +
                  QString::number(kVersionMinor) + QStringLiteral(" to open..."));
 
+  menuBar->setObjectName(QStringLiteral("menuBar"));
   QAction* help = menuBar->addAction(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
   connect(help, &QAction::triggered, this, [this] {

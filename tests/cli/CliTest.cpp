@@ -5,7 +5,7 @@
 
 #include "cli/CliApp.h"
 #include "core/db/TrackDatabase.h"
-#include "unit/app/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace korvane::testing {
 namespace {

@@ -28,8 +28,8 @@
 #include "core/stats/SpeedAdjustments.h"
 #include "e2e/MiniJson.h"
 #include "e2e/SimProcess.h"
-#include "unit/FakeUserPort.h"
-#include "unit/app/ScratchFolder.h"
+#include "support/FakeUserPort.h"
+#include "support/ScratchFolder.h"
 
 namespace korvane::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include "core/db/Database.h"
 #include "e2e/MiniJson.h"
 #include "e2e/SimProcess.h"
-#include "unit/app/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace korvane::testing {
 namespace {

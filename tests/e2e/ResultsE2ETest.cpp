@@ -14,8 +14,8 @@
 #include "core/results/ResultsDownloader.h"
 #include "e2e/MiniJson.h"
 #include "e2e/SimProcess.h"
-#include "unit/FakeUserPort.h"
-#include "unit/app/ScratchFolder.h"
+#include "support/FakeUserPort.h"
+#include "support/ScratchFolder.h"
 
 namespace korvane::testing {
 namespace {

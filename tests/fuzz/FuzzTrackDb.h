@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "SilentUserPort.h"
 #include "core/db/Schema.h"
 #include "core/db/TrackDatabase.h"
 #include "core/results/ChartContext.h"
+#include "support/FakeUserPort.h"
 
 namespace korvane::fuzzing {
 
@@ -20,7 +20,8 @@ namespace korvane::fuzzing {
 struct FuzzTrackDb {
   std::filesystem::path folder;
   std::unique_ptr<TrackDatabase> db;
-  SilentUserPort port;
+  // Nobody reads what the readers tell over millions of inputs.
+  testing::FakeUserPort port = testing::FakeUserPort::quiet();
 
   static FuzzTrackDb& get() {
     static FuzzTrackDb instance;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include <gtest/gtest.h>
+
 namespace korvane::testing {
 
 // A test name made from a case's own words, for the name generators of parameterised suites:
@@ -16,7 +18,8 @@ inline std::string caseName(std::string_view words) {
       {'.', "pt"},    {',', "comma"}, {'-', "minus"},  {'+', "plus"},  {'$', "dollar"},
       {'/', "slash"}, {'*', "star"},  {'\'', "quote"}, {':', "colon"}, {'(', "open"},
       {')', "close"}, {'_', "us"},    {'\r', "CR"},    {'\n', "LF"},   {'#', "hash"},
-      {'[', "open"},  {']', "close"}, {'"', "dquote"}, {'~', "tilde"}, {'&', "and"}};
+      {'[', "open"},  {']', "close"}, {'"', "dquote"}, {'~', "tilde"}, {'&', "and"},
+      {'=', "eq"},    {'?', "qmark"}, {'<', "lt"},     {'>', "gt"},    {'%', "pct"}};
   if (words.empty()) return "empty";
   std::string name;
   const auto separate = [&name] {
@@ -44,7 +47,18 @@ inline std::string caseName(std::string_view words) {
     }
     name += word + "_";
   }
+  // A name of digits alone would read as a case's index.
+  if (name.find_first_not_of("0123456789") == std::string::npos) name = "number_" + name;
   return name;
 }
+
+// The name generator of a parameterised suite whose case prints itself (operator<< or
+// PrintTo): the case's printed words, made a name by caseName.
+struct NamedByItsWords {
+  template <typename Param>
+  std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+    return caseName(::testing::PrintToString(info.param));
+  }
+};
 
 }  // namespace korvane::testing

@@ -7,6 +7,7 @@
 #include "PageReader.h"
 #include "SharedSim.h"
 #include "TripComments.h"
+#include "support/CaseName.h"
 
 namespace korvane::tracksim::test {
 namespace {
@@ -123,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         Span{0, mdy(11, 20, 2026), mdy(11, 30, 2026)}, Span{1, mdy(8, 1, 2007), mdy(8, 14, 2007)},
         Span{1, mdy(3, 1, 2008), mdy(3, 10, 2008)}, Span{1, mdy(12, 1, 2026), mdy(12, 8, 2026)},
         Span{2, mdy(3, 1, 2008), mdy(3, 16, 2008)}, Span{2, mdy(10, 1, 2026), mdy(10, 8, 2026)},
-        Span{3, mdy(5, 25, 2008), mdy(6, 8, 2008)}, Span{3, mdy(12, 1, 2026), mdy(12, 8, 2026)}));
+        Span{3, mdy(5, 25, 2008), mdy(6, 8, 2008)}, Span{3, mdy(12, 1, 2026), mdy(12, 8, 2026)}),
+    korvane::testing::NamedByItsWords());
 
 }  // namespace
 }  // namespace korvane::tracksim::test

@@ -6,6 +6,7 @@
 #include "NameGenerator.h"
 #include "PageReader.h"
 #include "SharedSim.h"
+#include "support/CaseName.h"
 
 namespace korvane::tracksim::test {
 namespace {
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Tracks, EntriesReading,
                                            Span{2, mdy(3, 3, 2008), mdy(3, 16, 2008)},
                                            Span{2, mdy(12, 10, 2026), mdy(12, 20, 2026)},
                                            Span{3, mdy(3, 1, 2008), mdy(3, 14, 2008)},
-                                           Span{3, mdy(10, 1, 2026), mdy(10, 12, 2026)}));
+                                           Span{3, mdy(10, 1, 2026), mdy(10, 12, 2026)}),
+                         korvane::testing::NamedByItsWords());
 
 }  // namespace
 }  // namespace korvane::tracksim::test

@@ -11,6 +11,7 @@
 #include "NameGenerator.h"
 #include "SharedSim.h"
 #include "TripComments.h"
+#include "support/CaseName.h"
 
 namespace korvane::tracksim::test {
 namespace {
@@ -347,7 +348,8 @@ INSTANTIATE_TEST_SUITE_P(Tracks, Racing,
                          ::testing::Values(Span{0, mdy(1, 1, 2008), mdy(6, 30, 2008)},
                                            Span{1, mdy(1, 1, 2007), mdy(6, 30, 2007)},
                                            Span{2, mdy(1, 1, 2026), mdy(6, 30, 2026)},
-                                           Span{3, mdy(3, 1, 2008), mdy(8, 31, 2008)}));
+                                           Span{3, mdy(3, 1, 2008), mdy(8, 31, 2008)}),
+                         korvane::testing::NamedByItsWords());
 
 TEST(RosterNames, FitEveryPage) {
   // Texts that the pages use as markers or separators never appear inside a name.

@@ -6,6 +6,7 @@
 #include "Schedule.h"
 #include "SharedSim.h"
 #include "SitePaths.h"
+#include "support/CaseName.h"
 
 namespace korvane::tracksim::test {
 namespace {
@@ -148,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         Existence{"/text/PH03-05-2008ERes.htm", mdy(3, 20, 2008), 404},
         // Outside the served span, and no page at all.
         Existence{"/EntriesResult/SP12-30-2005ERes.htm", mdy(3, 6, 2008), 404},
-        Existence{"/favicon.ico", mdy(3, 6, 2008), 404}));
+        Existence{"/favicon.ico", mdy(3, 6, 2008), 404}),
+    korvane::testing::NamedByItsWords());
 
 TEST(Site, DarkDaysAnswerNotFound) {
   // Find a date in 2008 when Derby Lane held no card at all, and one without schooling on a

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "HelpViewerProbe.h"
-#include "TestHome.h"
+#include "support/TestHome.h"
 
 namespace korvane::testing {
 namespace {

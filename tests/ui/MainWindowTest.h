@@ -12,10 +12,11 @@
 #include <system_error>
 
 #include "FakeTrackSite.h"
-#include "ScriptedPort.h"
-#include "TestHome.h"
 #include "core/app/TrackFiles.h"
 #include "core/db/Session.h"
+#include "support/Controls.h"
+#include "support/ScriptedPort.h"
+#include "support/TestHome.h"
 #include "ui/frmEntries.h"
 #include "ui/frmStartUp.h"
 
@@ -29,10 +30,11 @@ enum class Closing { LoadProgram, CloseBox, Escape };
 inline std::function<void(frmStartUp&)> selectTrack(int track, Closing how) {
   return [track, how](frmStartUp& selection) {
     QTimer::singleShot(0, &selection, [&selection, track, how] {
-      selection.optTrack[static_cast<size_t>(track)]->click();
+      control<QRadioButton>(selection, QStringLiteral("optTrack%1").arg(static_cast<size_t>(track)))
+          ->click();
       switch (how) {
         case Closing::LoadProgram:
-          selection.cmdGo->click();
+          control<QPushButton>(selection, "cmdGo")->click();
           break;
         case Closing::CloseBox:
           selection.close();

@@ -30,15 +30,11 @@ void whenModalShows(std::function<void(QWidget*)> act) {
 }
 
 struct BoxCase {
+  const char* name;
   Buttons buttons;
   QMessageBox::StandardButton pressed;
   Answer expected;
 };
-
-std::string boxCaseName(const ::testing::TestParamInfo<BoxCase>& info) {
-  static const char* const names[] = {"OK", "OKCancelOK", "OKCancelCancel", "YesNoYes", "YesNoNo"};
-  return names[info.index];
-}
 
 class QtUserPortBoxTest : public ::testing::TestWithParam<BoxCase> {};
 
@@ -64,14 +60,15 @@ TEST_P(QtUserPortBoxTest, RealBoxShowsTheTextAndGivesTheAnswer) {
   EXPECT_EQ(icon, QMessageBox::Question);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, QtUserPortBoxTest,
-                         ::testing::Values(BoxCase{Buttons::OK, QMessageBox::Ok, Answer::OK},
-                                           BoxCase{Buttons::OKCancel, QMessageBox::Ok, Answer::OK},
-                                           BoxCase{Buttons::OKCancel, QMessageBox::Cancel,
-                                                   Answer::Cancel},
-                                           BoxCase{Buttons::YesNo, QMessageBox::Yes, Answer::Yes},
-                                           BoxCase{Buttons::YesNo, QMessageBox::No, Answer::No}),
-                         boxCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QtUserPortBoxTest,
+    ::testing::Values(BoxCase{"OK", Buttons::OK, QMessageBox::Ok, Answer::OK},
+                      BoxCase{"OKCancelOK", Buttons::OKCancel, QMessageBox::Ok, Answer::OK},
+                      BoxCase{"OKCancelCancel", Buttons::OKCancel, QMessageBox::Cancel,
+                              Answer::Cancel},
+                      BoxCase{"YesNoYes", Buttons::YesNo, QMessageBox::Yes, Answer::Yes},
+                      BoxCase{"YesNoNo", Buttons::YesNo, QMessageBox::No, Answer::No}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QtUserPort, BoxWithItsOwnTitleAndIcon) {
   QtUserPort port;

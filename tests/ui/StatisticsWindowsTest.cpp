@@ -9,13 +9,14 @@
 
 #include "HelpViewerProbe.h"
 #include "MainWindowTest.h"
-#include "StatsHistory.h"
 #include "core/base/IniFile.h"
 #include "core/db/Database.h"
 #include "core/stats/GradeTimes.h"
 #include "core/stats/KennelStats.h"
 #include "core/stats/PostBias.h"
 #include "core/stats/PostStatistics.h"
+#include "support/Controls.h"
+#include "support/StatsHistory.h"
 #include "ui/QtUserPort.h"
 #include "ui/StatsChart.h"
 #include "ui/StatsGrid.h"
@@ -57,7 +58,7 @@ class StatisticsWindowTest : public MainWindowTest {
     window->show();
   }
 
-  void addHistory() { StatsHistory(*session.db).add(); }
+  void addHistory() { StatsHistory(*session.db).addSmallHistory(); }
 
   template <typename Window>
   Window* open(QAction* entry) {
@@ -118,64 +119,72 @@ TEST_F(StatisticsWindowTest, AvgTimesShowsTheTablesAndChartsOfTheDatabase) {
   const GradeTimes grades = ComputeGradeTimes(db(), kDerbyLane);
   const PostStatistics posts = ComputePostStatistics(db(), kDerbyLane);
 
-  frmAvgTimes* avg = open<frmAvgTimes>(window->mnuTrackStatistics);
+  frmAvgTimes* avg = open<frmAvgTimes>(control<QAction>(*window, "mnuTrackStatistics"));
   ASSERT_NE(avg, nullptr);
 
-  EXPECT_EQ(shownCells(avg->Grid2), gridCells(grades.cells));
-  EXPECT_EQ(shownCells(avg->Grid4), gridCells(posts.cells));
+  EXPECT_EQ(shownCells(control<StatsGrid>(*avg, "Grid2")), gridCells(grades.cells));
+  EXPECT_EQ(shownCells(control<StatsGrid>(*avg, "Grid4")), gridCells(posts.cells));
   // What those are on this history: A and B only, B alone at 660; post 1 is the reference.
-  EXPECT_EQ(avg->Grid2->TextMatrix(0, 6).toStdString(), "Scl");
-  EXPECT_EQ(avg->Grid2->TextMatrix(1, 0).toStdString(), "550");
-  EXPECT_EQ(avg->Grid2->TextMatrix(1, 1).toStdString(), "30.50");
-  EXPECT_EQ(avg->Grid2->TextMatrix(2, 1).toStdString(), "N/A");
-  EXPECT_EQ(avg->Grid2->TextMatrix(2, 2).toStdString(), "39.10");
-  EXPECT_EQ(avg->Grid4->TextMatrix(0, 1).toStdString(), "Avg Time 550");
-  EXPECT_EQ(avg->Grid4->TextMatrix(1, 1).toStdString(), "0.000");
-  EXPECT_EQ(avg->Grid4->TextMatrix(5, 1).toStdString(), "N/A");  // nobody ran from post 5
+  EXPECT_EQ(control<StatsGrid>(*avg, "Grid2")->TextMatrix(0, 6).toStdString(), "Scl");
+  EXPECT_EQ(control<StatsGrid>(*avg, "Grid2")->TextMatrix(1, 0).toStdString(), "550");
+  EXPECT_EQ(control<StatsGrid>(*avg, "Grid2")->TextMatrix(1, 1).toStdString(), "30.50");
+  EXPECT_EQ(control<StatsGrid>(*avg, "Grid2")->TextMatrix(2, 1).toStdString(), "N/A");
+  EXPECT_EQ(control<StatsGrid>(*avg, "Grid2")->TextMatrix(2, 2).toStdString(), "39.10");
+  EXPECT_EQ(control<StatsGrid>(*avg, "Grid4")->TextMatrix(0, 1).toStdString(), "Avg Time 550");
+  EXPECT_EQ(control<StatsGrid>(*avg, "Grid4")->TextMatrix(1, 1).toStdString(), "0.000");
+  EXPECT_EQ(control<StatsGrid>(*avg, "Grid4")->TextMatrix(5, 1).toStdString(),
+            "N/A");  // nobody ran from post 5
 
-  EXPECT_TRUE(avg->cmdSpeedAdj->isEnabled());
-  EXPECT_EQ(avg->cmdSpeedAdj->text().toStdString(), "Save Post Time Adjust");
-  EXPECT_EQ(avg->cmdSpeedAdj->toolTip().toStdString(),
+  EXPECT_TRUE(control<QPushButton>(*avg, "cmdSpeedAdj")->isEnabled());
+  EXPECT_EQ(control<QPushButton>(*avg, "cmdSpeedAdj")->text().toStdString(),
+            "Save Post Time Adjust");
+  EXPECT_EQ(control<QPushButton>(*avg, "cmdSpeedAdj")->toolTip().toStdString(),
             "This button saves the average time for each post position and length race.");
-  EXPECT_TRUE(avg->ProgressBar1->isHidden());
-  EXPECT_EQ(avg->ProgressBar1->maximum(), 18);
-  EXPECT_EQ(avg->ProgressBar1->value(), 18);
+  EXPECT_TRUE(control<QProgressBar>(*avg, "ProgressBar1")->isHidden());
+  EXPECT_EQ(control<QProgressBar>(*avg, "ProgressBar1")->maximum(), 18);
+  EXPECT_EQ(control<QProgressBar>(*avg, "ProgressBar1")->value(), 18);
 
   // The charts: a bar per grade with its average, none where the table says N/A.
   const std::vector<std::optional<double>> none(6);
-  EXPECT_EQ(avg->chartGradeTimes[0]->title().toStdString(), "Average winning time, 550 yards");
-  EXPECT_EQ(avg->chartGradeTimes[0]->categories(), (QStringList{"A", "B", "C", "D", "M", "Scl"}));
+  EXPECT_EQ(control<StatsChart>(*avg, "chartGradeTimesShort")->title().toStdString(),
+            "Average winning time, 550 yards");
+  EXPECT_EQ(control<StatsChart>(*avg, "chartGradeTimesShort")->categories(),
+            (QStringList{"A", "B", "C", "D", "M", "Scl"}));
   std::vector<std::optional<double>> shortTimes = none;
   shortTimes[0] = 30.5;
   shortTimes[1] = 31.05;
   std::vector<std::optional<double>> longTimes = none;
   longTimes[1] = 39.1;
-  ASSERT_EQ(avg->chartGradeTimes[0]->barValues().size(), 6u);
+  ASSERT_EQ(control<StatsChart>(*avg, "chartGradeTimesShort")->barValues().size(), 6u);
   for (std::size_t g = 0; g < 6; ++g) {
-    EXPECT_EQ(avg->chartGradeTimes[0]->barValues()[g].has_value(), shortTimes[g].has_value());
+    EXPECT_EQ(control<StatsChart>(*avg, "chartGradeTimesShort")->barValues()[g].has_value(),
+              shortTimes[g].has_value());
     if (shortTimes[g]) {
-      EXPECT_NEAR(*avg->chartGradeTimes[0]->barValues()[g], *shortTimes[g], 1e-9);
+      EXPECT_NEAR(*control<StatsChart>(*avg, "chartGradeTimesShort")->barValues()[g],
+                  *shortTimes[g], 1e-9);
     }
-    EXPECT_EQ(avg->chartGradeTimes[1]->barValues()[g].has_value(), longTimes[g].has_value());
+    EXPECT_EQ(control<StatsChart>(*avg, "chartGradeTimesLong")->barValues()[g].has_value(),
+              longTimes[g].has_value());
   }
   // A missing bar would stand at zero: below the fitted axis, out of sight.
-  EXPECT_GT(avg->chartGradeTimes[1]->valueAxis()->min(), 0);
-  EXPECT_EQ(avg->chartGradeTimes[1]->title().toStdString(), "Average winning time, 660 yards");
+  EXPECT_GT(control<StatsChart>(*avg, "chartGradeTimesLong")->valueAxis()->min(), 0);
+  EXPECT_EQ(control<StatsChart>(*avg, "chartGradeTimesLong")->title().toStdString(),
+            "Average winning time, 660 yards");
 
-  EXPECT_EQ(avg->chartWinPercent->title().toStdString(), "Win % by post");
-  const auto winBars = avg->chartWinPercent->barValues();
+  EXPECT_EQ(control<StatsChart>(*avg, "chartWinPercent")->title().toStdString(), "Win % by post");
+  const auto winBars = control<StatsChart>(*avg, "chartWinPercent")->barValues();
   ASSERT_EQ(winBars.size(), 8u);
   for (std::size_t p = 0; p < 8; ++p)
     EXPECT_EQ(winBars[p], posts.winPercent[p]) << "post " << p + 1;
 }
 
 TEST_F(StatisticsWindowTest, AvgTimesHelpOpensItsTopic) {
-  frmAvgTimes* avg = open<frmAvgTimes>(window->mnuTrackStatistics);
+  frmAvgTimes* avg = open<frmAvgTimes>(control<QAction>(*window, "mnuTrackStatistics"));
   ASSERT_NE(avg, nullptr);
-  ASSERT_EQ(avg->menuBar->actions().size(), 1);
-  EXPECT_EQ(avg->mnuHelp->text().toStdString(), "&Help");
+  ASSERT_EQ(control<QMenuBar>(*avg, "menuBar")->actions().size(), 1);
+  EXPECT_EQ(control<QAction>(*avg, "mnuHelp")->text().toStdString(), "&Help");
 
-  avg->mnuHelp->trigger();
+  control<QAction>(*avg, "mnuHelp")->trigger();
 
   const HelpViewer* viewer = openHelp(avg);
   ASSERT_NE(viewer, nullptr);
@@ -194,17 +203,17 @@ class SavePostTimeAdjustTest : public StatisticsWindowTest,
 
 TEST_P(SavePostTimeAdjustTest, WritesTheShownTimesReloadsAndCloses) {
   addHistory();
-  frmAvgTimes* avg = open<frmAvgTimes>(window->mnuTrackStatistics);
+  frmAvgTimes* avg = open<frmAvgTimes>(control<QAction>(*window, "mnuTrackStatistics"));
   ASSERT_NE(avg, nullptr);
   QPointer<frmAvgTimes> alive(avg);
   std::vector<std::string> shortShown, longShown;
   for (int post = 1; post <= 8; ++post) {
-    shortShown.push_back(avg->Grid4->TextMatrix(post, 1).toStdString());
-    longShown.push_back(avg->Grid4->TextMatrix(post, 2).toStdString());
+    shortShown.push_back(control<StatsGrid>(*avg, "Grid4")->TextMatrix(post, 1).toStdString());
+    longShown.push_back(control<StatsGrid>(*avg, "Grid4")->TextMatrix(post, 2).toStdString());
   }
   session.FillingDatabase = GetParam().filling;
 
-  avg->cmdSpeedAdj->click();
+  control<QPushButton>(*avg, "cmdSpeedAdj")->click();
   settle();
   session.FillingDatabase = false;
 
@@ -245,26 +254,28 @@ TEST_F(StatisticsWindowTest, PostBiasShowsTheAveragesTheExplanationAndTheFinishC
   addHistory();
   const PostBias bias = ComputePostBias(db());
 
-  frmPostBias* postBias = open<frmPostBias>(window->mnuPostBias);
+  frmPostBias* postBias = open<frmPostBias>(control<QAction>(*window, "mnuPostBias"));
   ASSERT_NE(postBias, nullptr);
 
-  EXPECT_EQ(shownCells(postBias->Grid2), gridCells(bias.cells));
-  EXPECT_EQ(postBias->Grid2->TextMatrix(0, 4).toStdString(), "Finish");
+  EXPECT_EQ(shownCells(control<StatsGrid>(*postBias, "Grid2")), gridCells(bias.cells));
+  EXPECT_EQ(control<StatsGrid>(*postBias, "Grid2")->TextMatrix(0, 4).toStdString(), "Finish");
   // Post 4: finishes 4, 3, 3 and a 0 that is left out.
-  EXPECT_EQ(postBias->Grid2->TextMatrix(4, 4).toStdString(), "3.333");
-  EXPECT_EQ(postBias->Grid2->TextMatrix(6, 1).toStdString(), "N/A");
-  EXPECT_EQ(postBias->Grid2->columnWidth(0), 33);  // 500 twips
-  EXPECT_EQ(postBias->Label1->text(), QtUserPort::displayText(PostBiasLabelText()));
-  EXPECT_TRUE(postBias->Label1->text().contains(QLatin1Char('\n')));
-  EXPECT_TRUE(postBias->ProgressBar1->isHidden());
-  EXPECT_EQ(postBias->ProgressBar1->maximum(), 8);
+  EXPECT_EQ(control<StatsGrid>(*postBias, "Grid2")->TextMatrix(4, 4).toStdString(), "3.333");
+  EXPECT_EQ(control<StatsGrid>(*postBias, "Grid2")->TextMatrix(6, 1).toStdString(), "N/A");
+  EXPECT_EQ(control<StatsGrid>(*postBias, "Grid2")->columnWidth(0), 33);  // 500 twips
+  EXPECT_EQ(control<QLabel>(*postBias, "Label1")->text(),
+            QtUserPort::displayText(PostBiasLabelText()));
+  EXPECT_TRUE(control<QLabel>(*postBias, "Label1")->text().contains(QLatin1Char('\n')));
+  EXPECT_TRUE(control<QProgressBar>(*postBias, "ProgressBar1")->isHidden());
+  EXPECT_EQ(control<QProgressBar>(*postBias, "ProgressBar1")->maximum(), 8);
 
-  EXPECT_EQ(postBias->chartFinish->title().toStdString(), "Average finish position by post");
-  const auto bars = postBias->chartFinish->barValues();
+  EXPECT_EQ(control<StatsChart>(*postBias, "chartFinish")->title().toStdString(),
+            "Average finish position by post");
+  const auto bars = control<StatsChart>(*postBias, "chartFinish")->barValues();
   ASSERT_EQ(bars.size(), 8u);
   for (std::size_t p = 0; p < 8; ++p) EXPECT_EQ(bars[p], bias.averages[p][3]) << "post " << p + 1;
   EXPECT_FALSE(bars[5].has_value());
-  EXPECT_GT(postBias->chartFinish->valueAxis()->min(), 0);
+  EXPECT_GT(control<StatsChart>(*postBias, "chartFinish")->valueAxis()->min(), 0);
 }
 
 // The Kennels table's TrackID of each kennel, by name.
@@ -286,7 +297,7 @@ TEST_F(StatisticsWindowTest, KennelAnalysisShowsRatesAndStoresEveryKennel) {
   db().execute("UPDATE Kennels SET TrackID = 7");
   const KennelStats expected = ComputeKennelStats(db());
 
-  frmKennel* kennels = open<frmKennel>(window->mnuKennelAnalysis);
+  frmKennel* kennels = open<frmKennel>(control<QAction>(*window, "mnuKennelAnalysis"));
   ASSERT_NE(kennels, nullptr);
 
   Table cells = {{expected.headers.begin(), expected.headers.end()}};
@@ -294,14 +305,17 @@ TEST_F(StatisticsWindowTest, KennelAnalysisShowsRatesAndStoresEveryKennel) {
     const auto shown = row.cells();
     cells.emplace_back(shown.begin(), shown.end());
   }
-  EXPECT_EQ(shownCells(kennels->gridKennel), cells);
-  EXPECT_EQ(column(kennels->gridKennel, 1),
+  EXPECT_EQ(shownCells(control<StatsGrid>(*kennels, "gridKennel")), cells);
+  EXPECT_EQ(column(control<StatsGrid>(*kennels, "gridKennel"), 1),
             (std::vector<std::string>{"Fast Kennel", "Slow Kennel", "Idle Kennel"}));
   // The rating as it was before this opening stays hidden.
-  EXPECT_TRUE(kennels->gridKennel->isColumnHidden(2));
-  EXPECT_EQ(column(kennels->gridKennel, 2), (std::vector<std::string>{"7", "7", "7"}));
-  EXPECT_EQ(column(kennels->gridKennel, 8), (std::vector<std::string>{"100", "55", "0"}));
-  EXPECT_EQ(column(kennels->gridKennel, 3), (std::vector<std::string>{"1.88", "2.63", "N/A"}));
+  EXPECT_TRUE(control<StatsGrid>(*kennels, "gridKennel")->isColumnHidden(2));
+  EXPECT_EQ(column(control<StatsGrid>(*kennels, "gridKennel"), 2),
+            (std::vector<std::string>{"7", "7", "7"}));
+  EXPECT_EQ(column(control<StatsGrid>(*kennels, "gridKennel"), 8),
+            (std::vector<std::string>{"100", "55", "0"}));
+  EXPECT_EQ(column(control<StatsGrid>(*kennels, "gridKennel"), 3),
+            (std::vector<std::string>{"1.88", "2.63", "N/A"}));
 
   const auto stored = storedRatings(db());
   EXPECT_EQ(stored.at("Fast Kennel"), "100");
@@ -311,9 +325,9 @@ TEST_F(StatisticsWindowTest, KennelAnalysisShowsRatesAndStoresEveryKennel) {
 
 TEST_F(StatisticsWindowTest, KennelHeadingClicksSortAscendingThenAlternately) {
   addHistory();
-  frmKennel* kennels = open<frmKennel>(window->mnuKennelAnalysis);
+  frmKennel* kennels = open<frmKennel>(control<QAction>(*window, "mnuKennelAnalysis"));
   ASSERT_NE(kennels, nullptr);
-  QHeaderView* header = kennels->gridKennel->horizontalHeader();
+  QHeaderView* header = control<StatsGrid>(*kennels, "gridKennel")->horizontalHeader();
   const auto click = [&](int c) {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2,
@@ -321,17 +335,20 @@ TEST_F(StatisticsWindowTest, KennelHeadingClicksSortAscendingThenAlternately) {
   };
 
   click(8);
-  EXPECT_EQ(column(kennels->gridKennel, 8), (std::vector<std::string>{"0", "55", "100"}));
+  EXPECT_EQ(column(control<StatsGrid>(*kennels, "gridKennel"), 8),
+            (std::vector<std::string>{"0", "55", "100"}));
   click(8);
-  EXPECT_EQ(column(kennels->gridKennel, 8), (std::vector<std::string>{"100", "55", "0"}));
+  EXPECT_EQ(column(control<StatsGrid>(*kennels, "gridKennel"), 8),
+            (std::vector<std::string>{"100", "55", "0"}));
   // The direction alternates with every heading clicked: the third click is ascending again.
   click(1);
-  EXPECT_EQ(column(kennels->gridKennel, 1),
+  EXPECT_EQ(column(control<StatsGrid>(*kennels, "gridKennel"), 1),
             (std::vector<std::string>{"Fast Kennel", "Idle Kennel", "Slow Kennel"}));
   click(3);  // numbers as numbers, the text "N/A" after them
-  EXPECT_EQ(column(kennels->gridKennel, 3), (std::vector<std::string>{"N/A", "2.63", "1.88"}));
+  EXPECT_EQ(column(control<StatsGrid>(*kennels, "gridKennel"), 3),
+            (std::vector<std::string>{"N/A", "2.63", "1.88"}));
   // Each row keeps its kennel together.
-  EXPECT_EQ(column(kennels->gridKennel, 1),
+  EXPECT_EQ(column(control<StatsGrid>(*kennels, "gridKennel"), 1),
             (std::vector<std::string>{"Idle Kennel", "Slow Kennel", "Fast Kennel"}));
 }
 
@@ -339,11 +356,11 @@ TEST_F(StatisticsWindowTest, KennelWindowGrowsWithItsRowsAsFarAsTheScreenAllows)
   StatsHistory history(*session.db);
   const auto openHeight = [&](int kennels) {
     while (static_cast<int>(session.db->rsKennels.RecordCount()) < kennels)
-      history.kennel("Kennel " + std::to_string(session.db->rsKennels.RecordCount()));
-    frmKennel* opened = open<frmKennel>(window->mnuKennelAnalysis);
+      history.addKennel("Kennel " + std::to_string(session.db->rsKennels.RecordCount()));
+    frmKennel* opened = open<frmKennel>(control<QAction>(*window, "mnuKennelAnalysis"));
     QCoreApplication::processEvents();
     const int height = opened->frameGeometry().height();
-    const int scroll = opened->gridKennel->verticalScrollBar()->maximum();
+    const int scroll = control<StatsGrid>(*opened, "gridKennel")->verticalScrollBar()->maximum();
     opened->close();
     settle();
     return std::pair{height, scroll};
@@ -387,7 +404,7 @@ TEST_P(FailingQueryTest, IsToldWithItsProcedureAndTheWindowStaysUsable) {
   EXPECT_TRUE(opened->isVisible());
   // Nothing half-computed can be saved.
   if (auto* avg = qobject_cast<frmAvgTimes*>(opened)) {
-    EXPECT_FALSE(avg->cmdSpeedAdj->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(*avg, "cmdSpeedAdj")->isEnabled());
   }
   opened->close();
   settle();
@@ -405,29 +422,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StatisticsWindowTest, EmptyDatabaseShowsNotAvailableWithoutBars) {
-  frmAvgTimes* avg = open<frmAvgTimes>(window->mnuTrackStatistics);
+  frmAvgTimes* avg = open<frmAvgTimes>(control<QAction>(*window, "mnuTrackStatistics"));
   ASSERT_NE(avg, nullptr);
   for (int r = 1; r <= 2; ++r)
-    for (int c = 1; c <= 6; ++c) EXPECT_EQ(avg->Grid2->TextMatrix(r, c).toStdString(), "N/A");
+    for (int c = 1; c <= 6; ++c)
+      EXPECT_EQ(control<StatsGrid>(*avg, "Grid2")->TextMatrix(r, c).toStdString(), "N/A");
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) EXPECT_EQ(avg->Grid4->TextMatrix(r, c).toStdString(), "N/A");
-  for (const StatsChart* chart :
-       {avg->chartGradeTimes[0], avg->chartGradeTimes[1], avg->chartWinPercent})
+    for (int c = 1; c <= 8; ++c)
+      EXPECT_EQ(control<StatsGrid>(*avg, "Grid4")->TextMatrix(r, c).toStdString(), "N/A");
+  for (const StatsChart* chart : {control<StatsChart>(*avg, "chartGradeTimesShort"),
+                                  control<StatsChart>(*avg, "chartGradeTimesLong"),
+                                  control<StatsChart>(*avg, "chartWinPercent")})
     for (const auto& bar : chart->barValues()) EXPECT_FALSE(bar.has_value());
-  EXPECT_TRUE(avg->cmdSpeedAdj->isEnabled());
+  EXPECT_TRUE(control<QPushButton>(*avg, "cmdSpeedAdj")->isEnabled());
   avg->close();
   settle();
 
-  frmPostBias* postBias = open<frmPostBias>(window->mnuPostBias);
+  frmPostBias* postBias = open<frmPostBias>(control<QAction>(*window, "mnuPostBias"));
   ASSERT_NE(postBias, nullptr);
   for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 4; ++c) EXPECT_EQ(postBias->Grid2->TextMatrix(r, c).toStdString(), "N/A");
+    for (int c = 1; c <= 4; ++c)
+      EXPECT_EQ(control<StatsGrid>(*postBias, "Grid2")->TextMatrix(r, c).toStdString(), "N/A");
   postBias->close();
   settle();
 
-  frmKennel* kennels = open<frmKennel>(window->mnuKennelAnalysis);
+  frmKennel* kennels = open<frmKennel>(control<QAction>(*window, "mnuKennelAnalysis"));
   ASSERT_NE(kennels, nullptr);
-  EXPECT_EQ(kennels->gridKennel->Rows(), 1);
+  EXPECT_EQ(control<StatsGrid>(*kennels, "gridKennel")->Rows(), 1);
   EXPECT_TRUE(port.boxes.empty()) << port.boxes.front().text;
 }
 

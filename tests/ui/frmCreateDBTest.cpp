@@ -9,6 +9,7 @@
 #include "core/base/IniFile.h"
 #include "core/base/NumberedError.h"
 #include "core/db/Database.h"
+#include "support/Controls.h"
 #include "ui/PanelStatusBar.h"
 #include "ui/frmAvgTimes.h"
 #include "ui/frmCreateDB.h"
@@ -66,11 +67,11 @@ class FirstUseTest : public MainWindowTest {
       seen->minMaxBoxes = create->windowFlags().testFlag(Qt::WindowMinimizeButtonHint) ||
                           create->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
       seen->caption = create->windowTitle().toStdString();
-      seen->status = create->lblStatus->text().toStdString();
+      seen->status = control<QLabel>(*create, "lblStatus")->text().toStdString();
       seen->size = create->size();
-      seen->font = create->lblStatus->font();
-      seen->maximum = create->ProgressBar1->maximum();
-      QObject::connect(create->ProgressBar1, &QProgressBar::valueChanged,
+      seen->font = control<QLabel>(*create, "lblStatus")->font();
+      seen->maximum = control<QProgressBar>(*create, "ProgressBar1")->maximum();
+      QObject::connect(control<QProgressBar>(*create, "ProgressBar1"), &QProgressBar::valueChanged,
                        [this](int value) { lastProgress = value; });
       if (then) then();
     };
@@ -137,7 +138,8 @@ TEST_F(FirstUseTest, NewHomeIsCreatedFromTheSiteRatedAdjustedAndReady) {
   EXPECT_FALSE(session.FillingDatabase);
   EXPECT_EQ(session.settings.SpeedAdjustTable[8], setting(0, "SPEEDADJUST5_8"));
   EXPECT_EQ(window->windowTitle().toStdString(), "Main Form - Derby Lane - Korvane 1.1");
-  EXPECT_EQ(window->sbStatus->panel(1)->text().toStdString(), "Ready...");
+  EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(),
+            "Ready...");
   EXPECT_EQ(creationWindow(), nullptr);
 
   // Each statistics window on these 180 days; the figures go to the log.
@@ -155,9 +157,9 @@ TEST_F(FirstUseTest, NewHomeIsCreatedFromTheSiteRatedAdjustedAndReady) {
     opened->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   };
-  openTimed(window->mnuTrackStatistics, "frmAvgTimes");
-  openTimed(window->mnuPostBias, "frmPostBias");
-  openTimed(window->mnuKennelAnalysis, "frmKennel");
+  openTimed(control<QAction>(*window, "mnuTrackStatistics"), "frmAvgTimes");
+  openTimed(control<QAction>(*window, "mnuPostBias"), "frmPostBias");
+  openTimed(control<QAction>(*window, "mnuKennelAnalysis"), "frmKennel");
   EXPECT_EQ(port.boxes.size(), 1u);
 }
 
@@ -207,7 +209,8 @@ TEST_F(FirstUseTest, FailureDuringTheFillIsToldAndEndsTheStartUp) {
 TEST_F(FirstUseTest, EveryStatusTextShowsWhole) {
   session.selectTrack(Track(3));
   frmCreateDB create(session);
-  EXPECT_EQ(create.lblStatus->text().toStdString(), "Creating Race Database for Gulf Park");
+  EXPECT_EQ(control<QLabel>(create, "lblStatus")->text().toStdString(),
+            "Creating Race Database for Gulf Park");
   for (const char* text :
        {"Creating Race Database for Gulf Park", "Filling database with races....please standby.",
         "Downloading Gulf Park races from 12/31/2007",
@@ -215,17 +218,17 @@ TEST_F(FirstUseTest, EveryStatusTextShowsWhole) {
         "Kennel Statistics Updated....Updating Speed Adjust by Post",
         "Updates complete....starting Korvane"}) {
     create.setStatus(text);
-    const QFont font = create.lblStatus->font();
-    EXPECT_EQ(create.lblStatus->text().toStdString(), text);
+    const QFont font = control<QLabel>(create, "lblStatus")->font();
+    EXPECT_EQ(control<QLabel>(create, "lblStatus")->text().toStdString(), text);
     EXPECT_TRUE(font.bold()) << text;
-    EXPECT_LE(QFontMetrics(font).horizontalAdvance(create.lblStatus->text()),
-              create.lblStatus->width())
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(control<QLabel>(create, "lblStatus")->text()),
+              control<QLabel>(create, "lblStatus")->width())
         << text;
     EXPECT_GE(font.pointSizeF(), 8.0) << text;
   }
   // A text with room to spare keeps the full size.
   create.setStatus("Filling database with races....please standby.");
-  EXPECT_DOUBLE_EQ(create.lblStatus->font().pointSizeF(), 13.5);
+  EXPECT_DOUBLE_EQ(control<QLabel>(create, "lblStatus")->font().pointSizeF(), 13.5);
 }
 
 struct MissingTemplateCase {

@@ -21,6 +21,7 @@
 #include "core/handicap/RaceCardBuilder.h"
 #include "core/handicap/RaceProgram.h"
 #include "core/handicap/TipSheet.h"
+#include "support/Controls.h"
 #include "ui/DownloadFrame.h"
 #include "ui/LogoPicture.h"
 #include "ui/PanelStatusBar.h"
@@ -82,7 +83,7 @@ class CardTest : public MainWindowTest {
     site.asked.clear();
   }
 
-  RaceCardView& card() { return *window->raceCard; }
+  RaceCardView& card() { return *control<RaceCardView>(*window, "RaceCardView"); }
 
   std::string shownBoxes() {
     std::string all;
@@ -91,15 +92,17 @@ class CardTest : public MainWindowTest {
   }
 
   void download(const CalendarDate& date = kCardDate, CardTime time = CardTime::Evening) {
-    window->fraDownload->setDate(date);
-    window->fraDownload->optTOD[time == CardTime::Afternoon ? 0 : 1]->click();
-    QTest::mouseClick(window->fraDownload->cmdDownload, Qt::LeftButton);
+    control<DownloadFrame>(*window, "fraDownload")->setDate(date);
+    control<QRadioButton>(
+        *window, QStringLiteral("fraDownload/optTOD%1").arg(time == CardTime::Afternoon ? 0 : 1))
+        ->click();
+    QTest::mouseClick(control<QPushButton>(*window, "fraDownload/cmdDownload"), Qt::LeftButton);
   }
 
   // The grid row (0-based) of a dog on the card, by name.
   int gridRowOf(const std::string& name) {
-    for (int r = 0; r < card().Grid1->rowCount(); ++r)
-      if (text(card().Grid1->item(r, RaceCard::Name)) == name) return r;
+    for (int r = 0; r < control<QTableWidget>(card(), "Grid1")->rowCount(); ++r)
+      if (text(control<QTableWidget>(card(), "Grid1")->item(r, RaceCard::Name)) == name) return r;
     return -1;
   }
 
@@ -142,12 +145,15 @@ class CardTest : public MainWindowTest {
   // Whether the whole row of the history grid is painted red.
   std::vector<bool> redRows() {
     std::vector<bool> red;
-    for (int r = 0; r < card().Grid2->rowCount(); ++r) {
+    for (int r = 0; r < control<QTableWidget>(card(), "Grid2")->rowCount(); ++r) {
       int painted = 0;
-      for (int c = 0; c < card().Grid2->columnCount(); ++c)
-        painted += card().Grid2->item(r, c)->foreground().color() == QColor(255, 0, 0) &&
-                   card().Grid2->item(r, c)->foreground().style() != Qt::NoBrush;
-      EXPECT_TRUE(painted == 0 || painted == card().Grid2->columnCount()) << "row " << r;
+      for (int c = 0; c < control<QTableWidget>(card(), "Grid2")->columnCount(); ++c)
+        painted +=
+            control<QTableWidget>(card(), "Grid2")->item(r, c)->foreground().color() ==
+                QColor(255, 0, 0) &&
+            control<QTableWidget>(card(), "Grid2")->item(r, c)->foreground().style() != Qt::NoBrush;
+      EXPECT_TRUE(painted == 0 || painted == control<QTableWidget>(card(), "Grid2")->columnCount())
+          << "row " << r;
       red.push_back(painted > 0);
     }
     return red;
@@ -158,19 +164,25 @@ class CardTest : public MainWindowTest {
     bool operator==(const NavState&) const = default;
   };
   NavState navState() {
-    return {card().cmdFirst->isEnabled(), card().cmdPrev->isEnabled(), card().cmdNext->isEnabled(),
-            card().cmdLast->isEnabled()};
+    return {control<QPushButton>(card(), "cmdFirst")->isEnabled(),
+            control<QPushButton>(card(), "cmdPrev")->isEnabled(),
+            control<QPushButton>(card(), "cmdNext")->isEnabled(),
+            control<QPushButton>(card(), "cmdLast")->isEnabled()};
   }
 
   bool cardMenusEnabled() {
-    return window->mnuPrint->menuAction()->isEnabled() && window->mnuPrintToFile->isEnabled() &&
-           window->mnuPrintToPrinter->isEnabled() && window->mnuAddBet->isEnabled() &&
-           window->mnuToteBoard->isEnabled();
+    return control<QMenu>(*window, "mnuPrint")->menuAction()->isEnabled() &&
+           control<QAction>(*window, "mnuPrintToFile")->isEnabled() &&
+           control<QAction>(*window, "mnuPrintToPrinter")->isEnabled() &&
+           control<QAction>(*window, "mnuAddBet")->isEnabled() &&
+           control<QAction>(*window, "mnuToteBoard")->isEnabled();
   }
   bool cardMenusDisabled() {
-    return !window->mnuPrint->menuAction()->isEnabled() && !window->mnuPrintToFile->isEnabled() &&
-           !window->mnuPrintToPrinter->isEnabled() && !window->mnuAddBet->isEnabled() &&
-           !window->mnuToteBoard->isEnabled();
+    return !control<QMenu>(*window, "mnuPrint")->menuAction()->isEnabled() &&
+           !control<QAction>(*window, "mnuPrintToFile")->isEnabled() &&
+           !control<QAction>(*window, "mnuPrintToPrinter")->isEnabled() &&
+           !control<QAction>(*window, "mnuAddBet")->isEnabled() &&
+           !control<QAction>(*window, "mnuToteBoard")->isEnabled();
   }
 
   // The tip sheet the core writes for the same program, with the file's own time line.
@@ -186,19 +198,28 @@ class CardTest : public MainWindowTest {
 };
 
 TEST_F(CardTest, NoCardShowsTheLogoWithTheCardControlsHiddenAndItsMenusDisabled) {
-  EXPECT_TRUE(window->Picture1->isVisible());
-  EXPECT_FALSE(card().Grid1->isVisible());
-  EXPECT_FALSE(card().Grid2->isVisible());
-  EXPECT_FALSE(card().cmdNext->isVisible());
+  EXPECT_TRUE(control<LogoPicture>(*window, "Picture1")->isVisible());
+  EXPECT_FALSE(control<QTableWidget>(card(), "Grid1")->isVisible());
+  EXPECT_FALSE(control<QTableWidget>(card(), "Grid2")->isVisible());
+  EXPECT_FALSE(control<QPushButton>(card(), "cmdNext")->isVisible());
   EXPECT_TRUE(cardMenusDisabled());
-  EXPECT_TRUE(window->fraDownload->isVisible());
-  EXPECT_EQ(window->fraDownload->title().toStdString(), "Download Race Entries");
-  EXPECT_EQ(window->fraDownload->cmdDownload->text().toStdString(), "&Download");
-  EXPECT_EQ(window->fraDownload->cmdDownload->toolTip().toStdString(),
+  EXPECT_TRUE(control<DownloadFrame>(*window, "fraDownload")->isVisible());
+  EXPECT_EQ(control<DownloadFrame>(*window, "fraDownload")->title().toStdString(),
+            "Download Race Entries");
+  EXPECT_EQ(control<QPushButton>(*window, "fraDownload/cmdDownload")->text().toStdString(),
+            "&Download");
+  EXPECT_EQ(control<QPushButton>(*window, "fraDownload/cmdDownload")->toolTip().toStdString(),
             "Click this to download and handicap a race");
-  EXPECT_EQ(window->fraDownload->optTOD[0]->text().toStdString(), "Afternoon");
-  EXPECT_EQ(window->fraDownload->optTOD[1]->text().toStdString(), "Evening");
-  EXPECT_TRUE(window->fraDownload->optTOD[1]->isChecked());
+  EXPECT_EQ(control<QRadioButton>(*window, QStringLiteral("fraDownload/optTOD%1").arg(0))
+                ->text()
+                .toStdString(),
+            "Afternoon");
+  EXPECT_EQ(control<QRadioButton>(*window, QStringLiteral("fraDownload/optTOD%1").arg(1))
+                ->text()
+                .toStdString(),
+            "Evening");
+  EXPECT_TRUE(
+      control<QRadioButton>(*window, QStringLiteral("fraDownload/optTOD%1").arg(1))->isChecked());
 }
 
 TEST_F(CardTest, DownloadShowsRaceOneAndTheButtonsWalkTheRaces) {
@@ -206,27 +227,38 @@ TEST_F(CardTest, DownloadShowsRaceOneAndTheButtonsWalkTheRaces) {
 
   EXPECT_EQ(site.asked, std::vector<std::string>{"/EntriesResult/SP03-05-2008eENT.htm"});
   EXPECT_TRUE(port.boxes.empty()) << shownBoxes();
-  EXPECT_FALSE(window->Picture1->isVisible());
-  EXPECT_TRUE(card().Grid1->isVisible());
-  EXPECT_TRUE(card().Grid2->isVisible());
+  EXPECT_FALSE(control<LogoPicture>(*window, "Picture1")->isVisible());
+  EXPECT_TRUE(control<QTableWidget>(card(), "Grid1")->isVisible());
+  EXPECT_TRUE(control<QTableWidget>(card(), "Grid2")->isVisible());
   EXPECT_TRUE(cardMenusEnabled());
   EXPECT_EQ(window->width(), twipsToPixels(frmEntries::kNarrowWidthTwips));
-  EXPECT_EQ(card().lblTrack->text().toStdString(), "Derby Lane");
-  EXPECT_EQ(card().lblRace->text().toStdString(), "Race # 1");
-  EXPECT_EQ(card().lblRaceInfo->text().toStdString(), window->program().RaceHeaders[1]);
-  EXPECT_EQ(window->sbStatus->panel(1)->text().toStdString(), "Ready...");
-  EXPECT_TRUE(window->ProgressBar1->isHidden());
+  EXPECT_EQ(control<QLabel>(card(), "lblTrack")->text().toStdString(), "Derby Lane");
+  EXPECT_EQ(control<QLabel>(card(), "lblRace")->text().toStdString(), "Race # 1");
+  EXPECT_EQ(control<QLabel>(card(), "lblRaceInfo")->text().toStdString(),
+            window->program().RaceHeaders[1]);
+  EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(),
+            "Ready...");
+  EXPECT_TRUE(control<QProgressBar>(*window, "ProgressBar1")->isHidden());
   // Three dogs: the scratched line is no dog's line.
-  EXPECT_EQ(card().Grid1->rowCount(), 3);
-  EXPECT_EQ(card().Grid1->horizontalHeaderItem(RaceCard::PR)->text().toStdString(), "PR");
-  EXPECT_EQ(card().Grid1->horizontalHeaderItem(RaceCard::Kennel)->text().toStdString(), "Kennel");
-  EXPECT_TRUE(card().Grid1->isColumnHidden(RaceCard::Post));
-  EXPECT_TRUE(card().Grid1->isColumnHidden(RaceCard::DogID));
+  EXPECT_EQ(control<QTableWidget>(card(), "Grid1")->rowCount(), 3);
+  EXPECT_EQ(control<QTableWidget>(card(), "Grid1")
+                ->horizontalHeaderItem(RaceCard::PR)
+                ->text()
+                .toStdString(),
+            "PR");
+  EXPECT_EQ(control<QTableWidget>(card(), "Grid1")
+                ->horizontalHeaderItem(RaceCard::Kennel)
+                ->text()
+                .toStdString(),
+            "Kennel");
+  EXPECT_TRUE(control<QTableWidget>(card(), "Grid1")->isColumnHidden(RaceCard::Post));
+  EXPECT_TRUE(control<QTableWidget>(card(), "Grid1")->isColumnHidden(RaceCard::DogID));
   // The grid shows the core's card, row for row, with each dog's post picture.
   ASSERT_EQ(card().card().dogCount(), 3u);
   for (int r = 0; r < 3; ++r) {
     for (std::size_t c = 1; c < RaceCard::kColumns; ++c)
-      EXPECT_EQ(text(card().Grid1->item(r, int(c))), card().card().rows[std::size_t(r) + 1][c]);
+      EXPECT_EQ(text(control<QTableWidget>(card(), "Grid1")->item(r, int(c))),
+                card().card().rows[std::size_t(r) + 1][c]);
     EXPECT_FALSE(card()
                      .Grid1->item(r, RaceCard::PostImage)
                      ->data(Qt::DecorationRole)
@@ -235,22 +267,22 @@ TEST_F(CardTest, DownloadShowsRaceOneAndTheButtonsWalkTheRaces) {
   }
   // The top dog is selected and its history shown.
   EXPECT_EQ(card().selectedRow(), 1);
-  EXPECT_EQ(card().lblDogHistoryCount->text().toStdString(),
+  EXPECT_EQ(control<QLabel>(card(), "lblDogHistoryCount")->text().toStdString(),
             " " + card().card().rows[1][RaceCard::Name] + " has 0  Races in the Database");
-  EXPECT_FALSE(card().picNumber->pixmap().isNull());
+  EXPECT_FALSE(control<QLabel>(card(), "picNumber")->pixmap().isNull());
 
   EXPECT_EQ(navState(), (NavState{false, false, true, true}));
-  QTest::mouseClick(card().cmdNext, Qt::LeftButton);
-  EXPECT_EQ(card().lblRace->text().toStdString(), "Race # 2");
+  QTest::mouseClick(control<QPushButton>(card(), "cmdNext"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(card(), "lblRace")->text().toStdString(), "Race # 2");
   EXPECT_EQ(window->program().CurrentRace, 2);
   EXPECT_EQ(navState(), (NavState{true, true, false, false}));
-  EXPECT_EQ(card().Grid1->rowCount(), 2);
-  QTest::mouseClick(card().cmdPrev, Qt::LeftButton);
-  EXPECT_EQ(card().lblRace->text().toStdString(), "Race # 1");
-  QTest::mouseClick(card().cmdLast, Qt::LeftButton);
-  EXPECT_EQ(card().lblRace->text().toStdString(), "Race # 2");
-  QTest::mouseClick(card().cmdFirst, Qt::LeftButton);
-  EXPECT_EQ(card().lblRace->text().toStdString(), "Race # 1");
+  EXPECT_EQ(control<QTableWidget>(card(), "Grid1")->rowCount(), 2);
+  QTest::mouseClick(control<QPushButton>(card(), "cmdPrev"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(card(), "lblRace")->text().toStdString(), "Race # 1");
+  QTest::mouseClick(control<QPushButton>(card(), "cmdLast"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(card(), "lblRace")->text().toStdString(), "Race # 2");
+  QTest::mouseClick(control<QPushButton>(card(), "cmdFirst"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(card(), "lblRace")->text().toStdString(), "Race # 1");
   EXPECT_EQ(navState(), (NavState{false, false, true, true}));
   EXPECT_TRUE(cardMenusEnabled());
 }
@@ -286,11 +318,13 @@ TEST_F(CardTest, FailedDownloadsTellWhyAndShowTheLogo) {
 
     EXPECT_EQ(site.asked, std::vector<std::string>{c.path}) << c.name;
     EXPECT_EQ(port.boxTexts(), std::vector<std::string>{c.message}) << c.name;
-    EXPECT_TRUE(window->Picture1->isVisible()) << c.name;
-    EXPECT_FALSE(card().Grid1->isVisible()) << c.name;
+    EXPECT_TRUE(control<LogoPicture>(*window, "Picture1")->isVisible()) << c.name;
+    EXPECT_FALSE(control<QTableWidget>(card(), "Grid1")->isVisible()) << c.name;
     EXPECT_TRUE(cardMenusDisabled()) << c.name;
-    EXPECT_EQ(window->sbStatus->panel(1)->text().toStdString(), "Ready...") << c.name;
-    EXPECT_TRUE(window->ProgressBar1->isHidden()) << c.name;
+    EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(),
+              "Ready...")
+        << c.name;
+    EXPECT_TRUE(control<QProgressBar>(*window, "ProgressBar1")->isHidden()) << c.name;
     site.down = false;
   }
 }
@@ -301,10 +335,12 @@ TEST_F(CardTest, ExitAndASecondDownloadAskedDuringADownloadWaitForIt) {
   bool once = false;
   site.duringFetch = [&](const std::string&) {
     if (std::exchange(once, true)) return;
-    buttonEnabledDuringDownload = window->fraDownload->cmdDownload->isEnabled();
-    window->cmdDownload_Click();             // as a double click on the calendar would
-    window->results().cmdDownload->click();  // nor may the results window start one
-    window->results().mnuRefreshDB->trigger();
+    buttonEnabledDuringDownload =
+        control<QPushButton>(*window, "fraDownload/cmdDownload")->isEnabled();
+    window->cmdDownload_Click();  // as a double click on the calendar would
+    control<QPushButton>(window->results(), "cmdDownload")
+        ->click();  // nor may the results window start one
+    control<QAction>(window->results(), "mnuRefreshDB")->trigger();
     window->close();
     QTest::qWait(1);
     QCoreApplication::processEvents();
@@ -322,35 +358,35 @@ TEST_F(CardTest, ExitAndASecondDownloadAskedDuringADownloadWaitForIt) {
   QCoreApplication::processEvents();
   EXPECT_EQ(port.boxTexts(), std::vector<std::string>{"Close Korvane?"});
   EXPECT_TRUE(window->isVisible());
-  EXPECT_TRUE(window->fraDownload->cmdDownload->isEnabled());
+  EXPECT_TRUE(control<QPushButton>(*window, "fraDownload/cmdDownload")->isEnabled());
 }
 
 TEST_F(CardTest, DownloadEntriesBringsTheFrameBackWithToday) {
   download();
   ASSERT_EQ(window->width(), twipsToPixels(frmEntries::kNarrowWidthTwips));
-  window->fraDownload->setDate({2008, 1, 1});
+  control<DownloadFrame>(*window, "fraDownload")->setDate({2008, 1, 1});
 
-  window->mnuDownloadEntries->trigger();
+  control<QAction>(*window, "mnuDownloadEntries")->trigger();
 
   EXPECT_EQ(window->width(), twipsToPixels(frmEntries::kWideWidthTwips));
-  EXPECT_EQ(window->fraDownload->date(), session.today);
-  EXPECT_GT(window->width(), window->fraDownload->geometry().right());
+  EXPECT_EQ(control<DownloadFrame>(*window, "fraDownload")->date(), session.today);
+  EXPECT_GT(window->width(), control<DownloadFrame>(*window, "fraDownload")->geometry().right());
 }
 
 TEST_F(CardTest, CalendarClickFocusesTheButtonAndDoubleClickDownloads) {
-  window->fraDownload->setDate({2008, 3, 1});
-  clickDay(window->fraDownload->Calendar1, 5, false);
+  control<DownloadFrame>(*window, "fraDownload")->setDate({2008, 3, 1});
+  clickDay(control<QCalendarWidget>(*window, "fraDownload/Calendar1"), 5, false);
   EXPECT_TRUE(site.asked.empty());
-  EXPECT_TRUE(window->fraDownload->cmdDownload->hasFocus());
+  EXPECT_TRUE(control<QPushButton>(*window, "fraDownload/cmdDownload")->hasFocus());
 
-  clickDay(window->fraDownload->Calendar1, 5, true);
+  clickDay(control<QCalendarWidget>(*window, "fraDownload/Calendar1"), 5, true);
   EXPECT_EQ(site.asked, std::vector<std::string>{"/EntriesResult/SP03-05-2008eENT.htm"});
   EXPECT_TRUE(card().isCardShown());
 }
 
 TEST_F(CardTest, ActivationSetsTodayAndTheColumnWidths) {
-  window->fraDownload->setDate({2008, 1, 1});
-  card().Grid1->setColumnWidth(RaceCard::Name, 10);
+  control<DownloadFrame>(*window, "fraDownload")->setDate({2008, 1, 1});
+  control<QTableWidget>(card(), "Grid1")->setColumnWidth(RaceCard::Name, 10);
   // Another window of the program takes the focus, then the main window gets it back.
   QWidget other;
   other.show();
@@ -359,11 +395,14 @@ TEST_F(CardTest, ActivationSetsTodayAndTheColumnWidths) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
-  EXPECT_EQ(window->fraDownload->date(), session.today);
-  EXPECT_EQ(card().Grid1->columnWidth(RaceCard::Name), twipsToPixels(1700));
-  EXPECT_EQ(card().Grid1->columnWidth(RaceCard::Color), twipsToPixels(750));
-  EXPECT_EQ(card().Grid1->columnWidth(RaceCard::PR), twipsToPixels(500));
-  EXPECT_EQ(card().Grid1->columnWidth(RaceCard::Kennel), twipsToPixels(1700));
+  EXPECT_EQ(control<DownloadFrame>(*window, "fraDownload")->date(), session.today);
+  EXPECT_EQ(control<QTableWidget>(card(), "Grid1")->columnWidth(RaceCard::Name),
+            twipsToPixels(1700));
+  EXPECT_EQ(control<QTableWidget>(card(), "Grid1")->columnWidth(RaceCard::Color),
+            twipsToPixels(750));
+  EXPECT_EQ(control<QTableWidget>(card(), "Grid1")->columnWidth(RaceCard::PR), twipsToPixels(500));
+  EXPECT_EQ(control<QTableWidget>(card(), "Grid1")->columnWidth(RaceCard::Kennel),
+            twipsToPixels(1700));
 }
 
 TEST_F(CardTest, ClickedDogShowsItsHistoryWithTroubleRacesInRed) {
@@ -382,36 +421,41 @@ TEST_F(CardTest, ClickedDogShowsItsHistoryWithTroubleRacesInRed) {
 
   const int row = gridRowOf("Flying Ace");
   ASSERT_GE(row, 0);
-  clickCell(card().Grid1, row, RaceCard::Name);
+  clickCell(control<QTableWidget>(card(), "Grid1"), row, RaceCard::Name);
 
   EXPECT_EQ(card().selectedRow(), row + 1);
-  EXPECT_EQ(card().lblDogHistoryCount->text().toStdString(),
+  EXPECT_EQ(control<QLabel>(card(), "lblDogHistoryCount")->text().toStdString(),
             " Flying Ace has 4  Races in the Database");
-  EXPECT_TRUE(card().lblDogHistoryCount->isVisible());
-  EXPECT_TRUE(card().picNumber->isVisible());
-  ASSERT_EQ(card().Grid2->rowCount(), 4);
+  EXPECT_TRUE(control<QLabel>(card(), "lblDogHistoryCount")->isVisible());
+  EXPECT_TRUE(control<QLabel>(card(), "picNumber")->isVisible());
+  ASSERT_EQ(control<QTableWidget>(card(), "Grid2")->rowCount(), 4);
   // Newest first.
-  EXPECT_EQ(text(card().Grid2->item(0, 9)), "Crowded early");
-  EXPECT_EQ(text(card().Grid2->item(0, 0)), "C");
-  EXPECT_EQ(text(card().Grid2->item(0, 1)), "2/23/2008");
-  EXPECT_EQ(text(card().Grid2->item(0, 7)), "30.80");
-  EXPECT_EQ(card().Grid2->horizontalHeaderItem(4)->text().toStdString(), "1/8");
-  EXPECT_EQ(card().Grid2->columnWidth(9), twipsToPixels(2000));
-  EXPECT_EQ(card().Grid2->item(0, 9)->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-  EXPECT_EQ(card().Grid2->item(0, 8)->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(text(control<QTableWidget>(card(), "Grid2")->item(0, 9)), "Crowded early");
+  EXPECT_EQ(text(control<QTableWidget>(card(), "Grid2")->item(0, 0)), "C");
+  EXPECT_EQ(text(control<QTableWidget>(card(), "Grid2")->item(0, 1)), "2/23/2008");
+  EXPECT_EQ(text(control<QTableWidget>(card(), "Grid2")->item(0, 7)), "30.80");
+  EXPECT_EQ(control<QTableWidget>(card(), "Grid2")->horizontalHeaderItem(4)->text().toStdString(),
+            "1/8");
+  EXPECT_EQ(control<QTableWidget>(card(), "Grid2")->columnWidth(9), twipsToPixels(2000));
+  EXPECT_EQ(control<QTableWidget>(card(), "Grid2")->item(0, 9)->textAlignment() &
+                Qt::AlignHorizontal_Mask,
+            Qt::AlignLeft);
+  EXPECT_EQ(control<QTableWidget>(card(), "Grid2")->item(0, 8)->textAlignment() &
+                Qt::AlignHorizontal_Mask,
+            Qt::AlignHCenter);
   EXPECT_EQ(redRows(), (std::vector<bool>{true, false, false, true}));
 
   // "Use Trouble Races" on: the marking goes at once, and the choice is kept in the file.
-  window->mnuUseTroubleRaces->trigger();
-  EXPECT_TRUE(window->mnuUseTroubleRaces->isChecked());
+  control<QAction>(*window, "mnuUseTroubleRaces")->trigger();
+  EXPECT_TRUE(control<QAction>(*window, "mnuUseTroubleRaces")->isChecked());
   EXPECT_TRUE(session.settings.UseTroubleRaces);
   EXPECT_EQ(ReadIni("HANDICAP", "USETROUBLERACES", session.handicapFile()), "-1");
-  EXPECT_EQ(card().lblDogHistoryCount->text().toStdString(),
+  EXPECT_EQ(control<QLabel>(card(), "lblDogHistoryCount")->text().toStdString(),
             " Flying Ace has 4  Races in the Database");
   EXPECT_EQ(redRows(), (std::vector<bool>{false, false, false, false}));
 
-  window->mnuUseTroubleRaces->trigger();
-  EXPECT_FALSE(window->mnuUseTroubleRaces->isChecked());
+  control<QAction>(*window, "mnuUseTroubleRaces")->trigger();
+  EXPECT_FALSE(control<QAction>(*window, "mnuUseTroubleRaces")->isChecked());
   EXPECT_EQ(ReadIni("HANDICAP", "USETROUBLERACES", session.handicapFile()), "0");
   EXPECT_EQ(redRows(), (std::vector<bool>{true, false, false, true}));
   EXPECT_TRUE(port.boxes.empty());
@@ -421,10 +465,10 @@ TEST_F(CardTest, KeyboardMovesTheHistoryWithTheRow) {
   download();
   const std::int64_t second = std::stoll(card().card().rows[2][RaceCard::DogID]);
   addRun(addRace("2/20/2008", 1, "B"), second, 1, 30.1, "Led throughout");
-  card().Grid1->setFocus();
-  QTest::keyClick(card().Grid1, Qt::Key_Down);
+  control<QTableWidget>(card(), "Grid1")->setFocus();
+  QTest::keyClick(control<QTableWidget>(card(), "Grid1"), Qt::Key_Down);
   EXPECT_EQ(card().selectedRow(), 2);
-  EXPECT_EQ(card().lblDogHistoryCount->text().toStdString(),
+  EXPECT_EQ(control<QLabel>(card(), "lblDogHistoryCount")->text().toStdString(),
             " " + card().card().rows[2][RaceCard::Name] + " has 1  Races in the Database");
 }
 
@@ -436,13 +480,14 @@ TEST_F(CardTest, HeadingClicksSortTheCardAndTheHistory) {
     addRun(addRace("2/2" + std::to_string(i) + "/2008", 1, "C"), ace, 4 - i, 31.0 - 0.2 * i,
            comments[i]);
   // Give the card distinct ratings by showing race 1 again with that history.
-  QTest::mouseClick(card().cmdNext, Qt::LeftButton);
-  QTest::mouseClick(card().cmdFirst, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(card(), "cmdNext"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(card(), "cmdFirst"), Qt::LeftButton);
 
   const auto prColumn = [this] {
     std::vector<double> values;
-    for (int r = 0; r < card().Grid1->rowCount(); ++r)
-      values.push_back(std::stod(text(card().Grid1->item(r, RaceCard::PR))));
+    for (int r = 0; r < control<QTableWidget>(card(), "Grid1")->rowCount(); ++r)
+      values.push_back(
+          std::stod(text(control<QTableWidget>(card(), "Grid1")->item(r, RaceCard::PR))));
     return values;
   };
   const auto cardNames = [this] {
@@ -453,49 +498,51 @@ TEST_F(CardTest, HeadingClicksSortTheCardAndTheHistory) {
   };
   const auto gridNames = [this] {
     std::vector<std::string> names;
-    for (int r = 0; r < card().Grid1->rowCount(); ++r)
-      names.push_back(text(card().Grid1->item(r, RaceCard::Name)));
+    for (int r = 0; r < control<QTableWidget>(card(), "Grid1")->rowCount(); ++r)
+      names.push_back(text(control<QTableWidget>(card(), "Grid1")->item(r, RaceCard::Name)));
     return names;
   };
 
-  clickHeading(card().Grid1, RaceCard::PR);
+  clickHeading(control<QTableWidget>(card(), "Grid1"), RaceCard::PR);
   EXPECT_EQ(card().Grid1SortOrder, 1);
   const auto ascending = prColumn();
   EXPECT_TRUE(std::is_sorted(ascending.begin(), ascending.end()));
   EXPECT_NE(ascending.front(), ascending.back());
   EXPECT_EQ(cardNames(), gridNames());
-  clickHeading(card().Grid1, RaceCard::PR);
+  clickHeading(control<QTableWidget>(card(), "Grid1"), RaceCard::PR);
   EXPECT_EQ(card().Grid1SortOrder, 2);
   const auto descending = prColumn();
   EXPECT_TRUE(std::is_sorted(descending.rbegin(), descending.rend()));
   EXPECT_EQ(cardNames(), gridNames());
   // Past the PR the headings do not sort.
   const auto before = gridNames();
-  clickHeading(card().Grid1, RaceCard::Name);
+  clickHeading(control<QTableWidget>(card(), "Grid1"), RaceCard::Name);
   EXPECT_EQ(card().Grid1SortOrder, 2);
   EXPECT_EQ(gridNames(), before);
 
-  clickCell(card().Grid1, gridRowOf("Flying Ace"), RaceCard::Name);
-  ASSERT_EQ(card().Grid2->rowCount(), 4);
+  clickCell(control<QTableWidget>(card(), "Grid1"), gridRowOf("Flying Ace"), RaceCard::Name);
+  ASSERT_EQ(control<QTableWidget>(card(), "Grid2")->rowCount(), 4);
   const auto historyColumn = [this](int column) {
     std::vector<std::string> cells;
-    for (int r = 0; r < card().Grid2->rowCount(); ++r)
-      cells.push_back(text(card().Grid2->item(r, column)));
+    for (int r = 0; r < control<QTableWidget>(card(), "Grid2")->rowCount(); ++r)
+      cells.push_back(text(control<QTableWidget>(card(), "Grid2")->item(r, column)));
     return cells;
   };
   const auto dates = historyColumn(1);
-  clickCell(card().Grid2, 0, 1);  // the date column never sorts
+  clickCell(control<QTableWidget>(card(), "Grid2"), 0, 1);  // the date column never sorts
   EXPECT_EQ(historyColumn(1), dates);
   EXPECT_EQ(card().Grid2SortOrder, 0);
-  clickHeading(card().Grid2, 9);
+  clickHeading(control<QTableWidget>(card(), "Grid2"), 9);
   EXPECT_EQ(historyColumn(9), (std::vector<std::string>{"Blocked", "Closed", "Evenly", "Wide"}));
-  clickCell(card().Grid2, 0, 6);  // a click in any row sorts by that column, the other way
+  clickCell(control<QTableWidget>(card(), "Grid2"), 0,
+            6);  // a click in any row sorts by that column, the other way
   EXPECT_EQ(historyColumn(6), (std::vector<std::string>{"4", "3", "2", "1"}));
 }
 
 TEST_F(CardTest, TipSheetMatchesTheCoresLayoutByteForByteAndLeavesRaceOneShown) {
   download();
-  QTest::mouseClick(card().cmdNext, Qt::LeftButton);  // the sheet is named from the race shown
+  QTest::mouseClick(control<QPushButton>(card(), "cmdNext"),
+                    Qt::LeftButton);  // the sheet is named from the race shown
   const std::string title =
       TipSheetTitle("Derby Lane", window->program().RaceHeaders[2], window->program().CardDate,
                     window->program().CardTimeOfDay);
@@ -512,11 +559,12 @@ TEST_F(CardTest, TipSheetMatchesTheCoresLayoutByteForByteAndLeavesRaceOneShown) 
                  "\r\n")));
   EXPECT_EQ(written, expectedTipSheet(title, printedAt[1]));
   EXPECT_TRUE(port.boxes.empty());
-  EXPECT_EQ(card().lblRace->text().toStdString(), "Race # 1");
+  EXPECT_EQ(control<QLabel>(card(), "lblRace")->text().toStdString(), "Race # 1");
   EXPECT_EQ(navState(), (NavState{false, false, true, true}));
   EXPECT_TRUE(cardMenusEnabled());
-  EXPECT_EQ(window->sbStatus->panel(1)->text().toStdString(), "Ready...");
-  EXPECT_TRUE(window->ProgressBar1->isHidden());
+  EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(),
+            "Ready...");
+  EXPECT_TRUE(control<QProgressBar>(*window, "ProgressBar1")->isHidden());
 
   // Written again: the file holds the second copy only.
   ASSERT_TRUE(window->mnuPrintToFile_Click());
@@ -534,7 +582,7 @@ TEST_F(CardTest, PrintWithoutPrinterOffersAPdfInThePicksFolder) {
   const auto pdf = home.paths().picksFolder() / (title + ".pdf");
 
   port.answers = {Answer::No};
-  window->mnuPrintToPrinter->trigger();
+  control<QAction>(*window, "mnuPrintToPrinter")->trigger();
   EXPECT_TRUE(std::filesystem::exists(home.paths().picksFolder() / (title + ".txt")));
   EXPECT_FALSE(std::filesystem::exists(pdf));
   ASSERT_EQ(port.boxes.size(), 1u);
@@ -543,12 +591,12 @@ TEST_F(CardTest, PrintWithoutPrinterOffersAPdfInThePicksFolder) {
 
   port.boxes.clear();
   port.answers = {Answer::Yes};
-  window->mnuPrintToPrinter->trigger();
+  control<QAction>(*window, "mnuPrintToPrinter")->trigger();
   ASSERT_TRUE(std::filesystem::exists(pdf));
   EXPECT_EQ(readFile(pdf).substr(0, 5), "%PDF-");
   EXPECT_EQ(port.boxTexts(),
             (std::vector<std::string>{kNoPrinterQuestion, kSavedAsPdfMessage + pdf.string()}));
-  EXPECT_EQ(card().lblRace->text().toStdString(), "Race # 1");
+  EXPECT_EQ(control<QLabel>(card(), "lblRace")->text().toStdString(), "Race # 1");
 }
 
 TEST_F(CardTest, TipSheetThatCannotBeWrittenIsToldWithTheProcedure) {
@@ -557,7 +605,7 @@ TEST_F(CardTest, TipSheetThatCannotBeWrittenIsToldWithTheProcedure) {
   std::filesystem::remove_all(home.paths().picksFolder());
   std::ofstream(home.paths().picksFolder()) << "a file where the folder should be";
 
-  window->mnuPrintToPrinter->trigger();
+  control<QAction>(*window, "mnuPrintToPrinter")->trigger();
   ASSERT_EQ(port.boxes.size(), 1u) << shownBoxes();
   EXPECT_TRUE(port.boxes[0].text.ends_with("WriteToFile Sub\nMnuFilePrint Sub"))
       << port.boxes[0].text;
@@ -567,7 +615,8 @@ TEST_F(CardTest, TipSheetThatCannotBeWrittenIsToldWithTheProcedure) {
   ASSERT_EQ(port.boxes.size(), 1u);
   EXPECT_TRUE(port.boxes[0].text.ends_with("WriteToFile Sub\nPrint to File")) << port.boxes[0].text;
   EXPECT_TRUE(card().isCardShown());
-  EXPECT_EQ(window->sbStatus->panel(1)->text().toStdString(), "Ready...");
+  EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(),
+            "Ready...");
 }
 
 // The shipped Pictures/N.JPG files are the drawn saddle cloths, written once by writeFiles.
@@ -595,8 +644,8 @@ TEST(PostPicturesFiles, ShippedFilesAreTheDrawnCloths) {
 TEST_F(CardTest, MissingPictureFileStillShowsTheDogsHistory) {
   std::filesystem::remove_all(home.paths().picturesFolder());
   download();
-  EXPECT_FALSE(card().picNumber->pixmap().isNull());
-  EXPECT_EQ(card().lblDogHistoryCount->text().toStdString(),
+  EXPECT_FALSE(control<QLabel>(card(), "picNumber")->pixmap().isNull());
+  EXPECT_EQ(control<QLabel>(card(), "lblDogHistoryCount")->text().toStdString(),
             " " + card().card().rows[1][RaceCard::Name] + " has 0  Races in the Database");
 }
 
@@ -669,8 +718,9 @@ TEST_F(CardTest, FlagEntriesFlipTheirCheckMarkAndKey) {
     QAction* entry;
     const char* key;
   };
-  for (const Flag& f : {Flag{window->mnuUseSchoolingRaces, "USESCHOOLINGRACES"},
-                        Flag{window->mnuUseSpeedAdjustPP, "USESPEEDADJUSTPP"}}) {
+  for (const Flag& f :
+       {Flag{control<QAction>(*window, "mnuUseSchoolingRaces"), "USESCHOOLINGRACES"},
+        Flag{control<QAction>(*window, "mnuUseSpeedAdjustPP"), "USESPEEDADJUSTPP"}}) {
     const bool was = f.entry->isChecked();
     f.entry->trigger();
     EXPECT_EQ(f.entry->isChecked(), !was) << f.key;

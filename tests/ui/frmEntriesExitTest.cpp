@@ -3,6 +3,7 @@
 
 #include "MainWindowTest.h"
 #include "core/db/Database.h"
+#include "support/Controls.h"
 #include "ui/HelpViewer.h"
 #include "ui/frmSplash.h"
 
@@ -55,7 +56,7 @@ TEST_F(ExitTest, YesCompactsRotatesAndClosesEveryWindow) {
       HelpViewer::showTopic(window.get(), home.paths().helpFolder(), QStringLiteral("About.htm"));
   QPointer<HelpViewer> helpAlive(help);
 
-  window->mnuExit->trigger();
+  control<QAction>(*window, "mnuExit")->trigger();
   QTest::qWait(1);
   QCoreApplication::processEvents();
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "MainWindowTest.h"
+#include "support/Controls.h"
 #include "ui/PanelStatusBar.h"
 #include "ui/frmResults.h"
 
@@ -21,24 +22,25 @@ class JobsTest : public MainWindowTest {
     window->show();
   }
 
-  QString status() const { return window->sbStatus->panel(1)->text(); }
+  QString status() const { return control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text(); }
 };
 
 TEST_F(JobsTest, AWorkerThreadsReportsReachTheWindowThroughItsEventLoop) {
   auto job = session.jobs.start(kBacktestJob, port);
   ASSERT_TRUE(job);
   std::atomic<bool> setOffTheWindowThread{false};
-  QObject::connect(window->ProgressBar1, &QProgressBar::valueChanged, window.get(), [&] {
-    if (QThread::currentThread() != window->thread()) setOffTheWindowThread = true;
-  });
+  QObject::connect(control<QProgressBar>(*window, "ProgressBar1"), &QProgressBar::valueChanged,
+                   window.get(), [&] {
+                     if (QThread::currentThread() != window->thread()) setOffTheWindowThread = true;
+                   });
   std::thread worker([&] {
     job->status("Backtesting race 12 of 40...");
     job->progress(12, 40);
   });
   worker.join();
   ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "Backtesting race 12 of 40..."; }, 5000));
-  EXPECT_EQ(window->ProgressBar1->value(), 12);
-  EXPECT_EQ(window->ProgressBar1->maximum(), 40);
+  EXPECT_EQ(control<QProgressBar>(*window, "ProgressBar1")->value(), 12);
+  EXPECT_EQ(control<QProgressBar>(*window, "ProgressBar1")->maximum(), 40);
   EXPECT_FALSE(setOffTheWindowThread);
 }
 
@@ -49,7 +51,7 @@ TEST_F(JobsTest, WhileWorkersRunTheWindowLivesAndRefusesASecondJob) {
   std::optional<std::size_t> fetchedDuringTheRun;
   QTimer::singleShot(0, window.get(), [&] {
     // "&Download" of the results window during the run: refused by the gate, nothing fetched.
-    window->results().cmdDownload->click();
+    control<QPushButton>(window->results(), "cmdDownload")->click();
     fetchedDuringTheRun = site.asked.size();
   });
   job->runOnWorkers(2, [&](int) {

@@ -4,6 +4,7 @@
 
 #include "HelpViewerProbe.h"
 #include "MainWindowTest.h"
+#include "support/Controls.h"
 
 namespace korvane::testing {
 namespace {
@@ -106,10 +107,11 @@ TEST_F(MenuTest, MainWindowHasItsFixedSizeAndCaption) {
   EXPECT_EQ(window->minimumSize(), QSize(983, 514));
   EXPECT_EQ(window->maximumSize(), QSize(983, 514));
   EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-  EXPECT_TRUE(window->ProgressBar1->isHidden());
+  EXPECT_TRUE(control<QProgressBar>(*window, "ProgressBar1")->isHidden());
 }
 
 struct HelpCase {
+  const char* name;
   QAction* frmEntries::*entry;
   const char* topic;
 };
@@ -127,11 +129,10 @@ TEST_P(HelpEntryTest, OpensItsTopic) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, HelpEntryTest,
-                         ::testing::Values(HelpCase{&frmEntries::mnuHelpContents, "Main Menu.htm"},
-                                           HelpCase{&frmEntries::mnuAbout, "About.htm"}),
-                         [](const auto& info) {
-                           return std::string(info.index == 0 ? "Help" : "About");
-                         });
+                         ::testing::Values(HelpCase{"Help", &frmEntries::mnuHelpContents,
+                                                    "Main Menu.htm"},
+                                           HelpCase{"About", &frmEntries::mnuAbout, "About.htm"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korvane::testing

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <regex>
 
+#include "support/Controls.h"
 #include "MainWindowTest.h"
 #include "SimulatedSite.h"
 #include "TrackSim.h"
@@ -46,7 +47,7 @@ class SimulatedCardTest : public MainWindowTest {
     port.boxes.clear();
   }
 
-  RaceCardView& card() { return *window->raceCard; }
+  RaceCardView& card() { return *control<RaceCardView>(*window, "RaceCardView"); }
 
   // The card the simulated track publishes today (evening if it races then).
   CardTime todaysCard() {
@@ -69,9 +70,9 @@ class SimulatedCardTest : public MainWindowTest {
 
 TEST_F(SimulatedCardTest, EveryRaceWalkedShowsTheCoresCardAndTheDogsHistories) {
   const CardTime time = todaysCard();
-  window->fraDownload->setDate(session.today);
-  window->fraDownload->optTOD[time == CardTime::Afternoon ? 0 : 1]->click();
-  QTest::mouseClick(window->fraDownload->cmdDownload, Qt::LeftButton);
+  control<DownloadFrame>(*window, "fraDownload")->setDate(session.today);
+  control<QRadioButton>(*window, QStringLiteral("fraDownload/optTOD%1").arg(time == CardTime::Afternoon ? 0 : 1))->click();
+  QTest::mouseClick(control<QPushButton>(*window, "fraDownload/cmdDownload"), Qt::LeftButton);
   ASSERT_TRUE(card().isCardShown());
   EXPECT_TRUE(port.boxes.empty());
 
@@ -80,36 +81,36 @@ TEST_F(SimulatedCardTest, EveryRaceWalkedShowsTheCoresCardAndTheDogsHistories) {
   RaceProgram copy = window->program();
   int troubleRows = 0;
   for (int race = 1; race <= races; ++race) {
-    if (race > 1) QTest::mouseClick(card().cmdNext, Qt::LeftButton);
+    if (race > 1) QTest::mouseClick(control<QPushButton>(card(), "cmdNext"), Qt::LeftButton);
     SCOPED_TRACE("race " + std::to_string(race));
-    EXPECT_EQ(card().lblRace->text().toStdString(), "Race # " + std::to_string(race));
-    EXPECT_EQ(card().cmdFirst->isEnabled(), race != 1);
-    EXPECT_EQ(card().cmdPrev->isEnabled(), race != 1);
-    EXPECT_EQ(card().cmdNext->isEnabled(), race != races);
-    EXPECT_EQ(card().cmdLast->isEnabled(), race != races);
+    EXPECT_EQ(control<QLabel>(card(), "lblRace")->text().toStdString(), "Race # " + std::to_string(race));
+    EXPECT_EQ(control<QPushButton>(card(), "cmdFirst")->isEnabled(), race != 1);
+    EXPECT_EQ(control<QPushButton>(card(), "cmdPrev")->isEnabled(), race != 1);
+    EXPECT_EQ(control<QPushButton>(card(), "cmdNext")->isEnabled(), race != races);
+    EXPECT_EQ(control<QPushButton>(card(), "cmdLast")->isEnabled(), race != races);
 
     const RaceCard expected = *LoadGrid1(session, copy, race);
     EXPECT_EQ(card().card().rows, expected.rows);
-    EXPECT_EQ(card().lblRaceInfo->text().toStdString(), expected.raceInfo);
-    ASSERT_EQ(card().Grid1->rowCount(), int(expected.dogCount()));
-    for (int r = 0; r < card().Grid1->rowCount(); ++r)
-      EXPECT_EQ(cellText(card().Grid1, r, RaceCard::PR),
+    EXPECT_EQ(control<QLabel>(card(), "lblRaceInfo")->text().toStdString(), expected.raceInfo);
+    ASSERT_EQ(control<QTableWidget>(card(), "Grid1")->rowCount(), int(expected.dogCount()));
+    for (int r = 0; r < control<QTableWidget>(card(), "Grid1")->rowCount(); ++r)
+      EXPECT_EQ(cellText(control<QTableWidget>(card(), "Grid1"), r, RaceCard::PR),
                 expected.rows[std::size_t(r) + 1][RaceCard::PR]);
 
     // Each dog's history: its rows below the race's bound, trouble races in red.
-    for (int r = 0; r < card().Grid1->rowCount(); ++r) {
-      const QRect place = card().Grid1->visualItemRect(card().Grid1->item(r, RaceCard::Name));
-      QTest::mouseClick(card().Grid1->viewport(), Qt::LeftButton, {}, place.center());
+    for (int r = 0; r < control<QTableWidget>(card(), "Grid1")->rowCount(); ++r) {
+      const QRect place = control<QTableWidget>(card(), "Grid1")->visualItemRect(control<QTableWidget>(card(), "Grid1")->item(r, RaceCard::Name));
+      QTest::mouseClick(control<QTableWidget>(card(), "Grid1")->viewport(), Qt::LeftButton, {}, place.center());
       const RaceCard::Row& dog = expected.rows[std::size_t(r) + 1];
       const auto runs = storedRuns(dog[RaceCard::DogID], expected.MaxRaceID);
-      ASSERT_EQ(card().Grid2->rowCount(), runs);
-      EXPECT_EQ(card().lblDogHistoryCount->text().toStdString(),
+      ASSERT_EQ(control<QTableWidget>(card(), "Grid2")->rowCount(), runs);
+      EXPECT_EQ(control<QLabel>(card(), "lblDogHistoryCount")->text().toStdString(),
                 DogHistoryCountText(dog[RaceCard::Name], std::size_t(runs)));
-      for (int h = 0; h < card().Grid2->rowCount(); ++h) {
-        const bool trouble = IsTroubleComment(cellText(card().Grid2, h, 9));
+      for (int h = 0; h < control<QTableWidget>(card(), "Grid2")->rowCount(); ++h) {
+        const bool trouble = IsTroubleComment(cellText(control<QTableWidget>(card(), "Grid2"), h, 9));
         troubleRows += trouble;
-        EXPECT_EQ(card().Grid2->item(h, 0)->foreground().color() == QColor(255, 0, 0) &&
-                      card().Grid2->item(h, 0)->foreground().style() != Qt::NoBrush,
+        EXPECT_EQ(control<QTableWidget>(card(), "Grid2")->item(h, 0)->foreground().color() == QColor(255, 0, 0) &&
+                      control<QTableWidget>(card(), "Grid2")->item(h, 0)->foreground().style() != Qt::NoBrush,
                   trouble);
       }
     }
@@ -133,7 +134,7 @@ TEST_F(SimulatedCardTest, EveryRaceWalkedShowsTheCoresCardAndTheDogsHistories) {
   for (const std::string& line : TipSheetLines(title, printedAt[1], cards))
     expected += line + "\r\n";
   EXPECT_EQ(written, expected);
-  EXPECT_EQ(card().lblRace->text().toStdString(), "Race # 1");
+  EXPECT_EQ(control<QLabel>(card(), "lblRace")->text().toStdString(), "Race # 1");
   EXPECT_TRUE(port.boxes.empty());
 }
 

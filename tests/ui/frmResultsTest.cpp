@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "support/Controls.h"
 #include "MainWindowTest.h"
 #include "ui/PanelStatusBar.h"
 #include "ui/frmResults.h"
@@ -70,7 +71,7 @@ class ResultsWindowTest : public MainWindowTest {
   }
 
   frmResults& openResults() {
-    window->mnuDownloadResults->trigger();
+    control<QAction>(*window, "mnuDownloadResults")->trigger();
     return window->results();
   }
 
@@ -85,7 +86,7 @@ class ResultsWindowTest : public MainWindowTest {
   }
 
   static std::string statusOf(const frmResults& results) {
-    return results.sbStatus->panel(1)->text().toStdString();
+    return control<PanelStatusBar>(results, "sbStatus")->panel(1)->text().toStdString();
   }
 };
 
@@ -100,20 +101,20 @@ TEST_F(ResultsWindowTest, OpensFromTheMainWindowReadyOnYesterday) {
   EXPECT_FALSE(results.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE(results.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   std::vector<std::string> menus;
-  for (const QAction* menu : results.menuBar->actions())
+  for (const QAction* menu : control<QMenuBar>(results, "menuBar")->actions())
     menus.push_back(menu->text().toStdString());
   EXPECT_EQ(menus, (std::vector<std::string>{"Entries", "Refresh DB"}));
-  EXPECT_EQ(results.cmdDownload->text().toStdString(), "&Download");
-  EXPECT_TRUE(results.cmdDownload->isDefault());
-  EXPECT_TRUE(results.ProgressBar1->isHidden());
+  EXPECT_EQ(control<QPushButton>(results, "cmdDownload")->text().toStdString(), "&Download");
+  EXPECT_TRUE(control<QPushButton>(results, "cmdDownload")->isDefault());
+  EXPECT_TRUE(control<QProgressBar>(results, "ProgressBar1")->isHidden());
   EXPECT_EQ(statusOf(results), "Ready");
-  EXPECT_EQ(results.Calendar1->selectedDate(), QDate(2008, 3, 5));
+  EXPECT_EQ(control<QCalendarWidget>(results, "Calendar1")->selectedDate(), QDate(2008, 3, 5));
 
   // Asked for again while open, it comes back to yesterday.
-  results.Calendar1->setSelectedDate(QDate(2008, 2, 1));
-  results.sbStatus->panel(1)->setText(QStringLiteral("Ready..."));
-  window->mnuDownloadResults->trigger();
-  EXPECT_EQ(results.Calendar1->selectedDate(), QDate(2008, 3, 5));
+  control<QCalendarWidget>(results, "Calendar1")->setSelectedDate(QDate(2008, 2, 1));
+  control<PanelStatusBar>(results, "sbStatus")->panel(1)->setText(QStringLiteral("Ready..."));
+  control<QAction>(*window, "mnuDownloadResults")->trigger();
+  EXPECT_EQ(control<QCalendarWidget>(results, "Calendar1")->selectedDate(), QDate(2008, 3, 5));
   EXPECT_EQ(statusOf(results), "Ready");
   EXPECT_TRUE(port.boxes.empty());
 }
@@ -129,20 +130,20 @@ TEST_F(ResultsWindowTest, DownloadStoresThePastDateAndRefusesASecondJobMeanwhile
   site.duringFetch = [&](const std::string& path) {
     if (path != kEveningPath) return;
     const QCursor* cursor = QApplication::overrideCursor();
-    seen = Seen{results.cmdDownload->isEnabled(),
-                results.mnuRefreshDB->isEnabled(),
-                results.mnuEntries->isEnabled(),
-                results.ProgressBar1->isVisible(),
+    seen = Seen{control<QPushButton>(results, "cmdDownload")->isEnabled(),
+                control<QAction>(results, "mnuRefreshDB")->isEnabled(),
+                control<QAction>(results, "mnuEntries")->isEnabled(),
+                control<QProgressBar>(results, "ProgressBar1")->isVisible(),
                 cursor && cursor->shape() == Qt::WaitCursor,
                 statusOf(results)};
     // The person asks again, every way the window offers, and tries to close it.
-    emit results.Calendar1->activated(results.Calendar1->selectedDate());
-    results.cmdDownload->click();
-    results.mnuRefreshDB->trigger();
+    emit control<QCalendarWidget>(results, "Calendar1")->activated(control<QCalendarWidget>(results, "Calendar1")->selectedDate());
+    control<QPushButton>(results, "cmdDownload")->click();
+    control<QAction>(results, "mnuRefreshDB")->trigger();
     results.close();
   };
 
-  results.cmdDownload->click();
+  control<QPushButton>(results, "cmdDownload")->click();
 
   EXPECT_EQ(site.asked, derbyLanePaths("03-05-2008"));
   EXPECT_TRUE(port.boxes.empty()) << port.boxes.front().text;
@@ -157,18 +158,18 @@ TEST_F(ResultsWindowTest, DownloadStoresThePastDateAndRefusesASecondJobMeanwhile
   EXPECT_TRUE(results.isVisible());
 
   EXPECT_EQ(statusOf(results), "Ready...");
-  EXPECT_TRUE(results.ProgressBar1->isHidden());
-  EXPECT_TRUE(results.cmdDownload->isEnabled());
-  EXPECT_TRUE(results.mnuRefreshDB->isEnabled());
+  EXPECT_TRUE(control<QProgressBar>(results, "ProgressBar1")->isHidden());
+  EXPECT_TRUE(control<QPushButton>(results, "cmdDownload")->isEnabled());
+  EXPECT_TRUE(control<QAction>(results, "mnuRefreshDB")->isEnabled());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(results.Calendar1->selectedDate(), QDate(2008, 3, 5));
+  EXPECT_EQ(control<QCalendarWidget>(results, "Calendar1")->selectedDate(), QDate(2008, 3, 5));
   // The work was the results window's: the main window's status bar was left alone.
-  EXPECT_EQ(window->sbStatus->panel(1)->text().toStdString(), "Ready...");
+  EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(), "Ready...");
 
   // The same date again is only a message.
   site.asked.clear();
   site.duringFetch = nullptr;
-  results.cmdDownload->click();
+  control<QPushButton>(results, "cmdDownload")->click();
   EXPECT_TRUE(site.asked.empty());
   EXPECT_EQ(port.boxTexts(),
             std::vector<std::string>{"Races from 3/5/2008 are already in database"});
@@ -179,34 +180,34 @@ class RefusedDateTest : public ResultsWindowTest, public ::testing::WithParamInt
 
 TEST_P(RefusedDateTest, TodayAndLaterAreRefusedWithTheMessage) {
   frmResults& results = openResults();
-  results.Calendar1->setSelectedDate(GetParam());
+  control<QCalendarWidget>(results, "Calendar1")->setSelectedDate(GetParam());
 
-  results.cmdDownload->click();
+  control<QPushButton>(results, "cmdDownload")->click();
 
   ASSERT_EQ(port.boxTexts(), std::vector<std::string>{"Can't download today or the future!"});
   EXPECT_EQ(port.boxes[0].icon, Icon::Warning);
   EXPECT_EQ(port.boxes[0].title, "Korvane");
   EXPECT_TRUE(site.asked.empty());
   EXPECT_EQ(statusOf(results), "Ready...");
-  EXPECT_TRUE(results.ProgressBar1->isHidden());
-  EXPECT_EQ(results.Calendar1->selectedDate(), GetParam());
+  EXPECT_TRUE(control<QProgressBar>(results, "ProgressBar1")->isHidden());
+  EXPECT_EQ(control<QCalendarWidget>(results, "Calendar1")->selectedDate(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, RefusedDateTest,
                          ::testing::Values(QDate(2008, 3, 6), QDate(2008, 3, 7), QDate(2009, 1, 1)),
                          [](const auto& info) {
-                           return info.param.toString(QStringLiteral("yyyyMMdd")).toStdString();
+                           return info.param.toString(QStringLiteral("d_MMM_yyyy")).toStdString();
                          });
 
 TEST_F(ResultsWindowTest, ClickOnADateReadiesDownloadAndDoubleClickDownloadsIt) {
   frmResults& results = openResults();
 
-  clickDay(results.Calendar1, 3, false);
-  EXPECT_EQ(results.Calendar1->selectedDate(), QDate(2008, 3, 3));
-  EXPECT_EQ(results.focusWidget(), results.cmdDownload);
+  clickDay(control<QCalendarWidget>(results, "Calendar1"), 3, false);
+  EXPECT_EQ(control<QCalendarWidget>(results, "Calendar1")->selectedDate(), QDate(2008, 3, 3));
+  EXPECT_EQ(results.focusWidget(), control<QPushButton>(results, "cmdDownload"));
   EXPECT_TRUE(site.asked.empty());
 
-  clickDay(results.Calendar1, 4, true);
+  clickDay(control<QCalendarWidget>(results, "Calendar1"), 4, true);
   EXPECT_EQ(site.asked, derbyLanePaths("03-04-2008"));
   EXPECT_TRUE(port.boxes.empty());
 }
@@ -214,7 +215,7 @@ TEST_F(ResultsWindowTest, ClickOnADateReadiesDownloadAndDoubleClickDownloadsIt) 
 TEST_F(ResultsWindowTest, EnterOnTheCalendarDownloadsOnce) {
   frmResults& results = openResults();
   auto* view =
-      results.Calendar1->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+      control<QCalendarWidget>(results, "Calendar1")->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
   ASSERT_NE(view, nullptr);
 
   QTest::keyClick(view, Qt::Key_Return);
@@ -223,14 +224,19 @@ TEST_F(ResultsWindowTest, EnterOnTheCalendarDownloadsOnce) {
   EXPECT_TRUE(port.boxes.empty()) << port.boxes.front().text;
 }
 
-class HandBackTest : public ResultsWindowTest,
-                     public ::testing::WithParamInterface<void (*)(frmResults&)> {};
+// A way the person hands back to the main window.
+struct HandBack {
+  const char* name;
+  void (*act)(frmResults&);
+};
+
+class HandBackTest : public ResultsWindowTest, public ::testing::WithParamInterface<HandBack> {};
 
 TEST_P(HandBackTest, ShowsTheMainWindowAndCloses) {
   frmResults& results = openResults();
   window->hide();
 
-  GetParam()(results);
+  GetParam().act(results);
 
   EXPECT_FALSE(results.isVisible());
   EXPECT_TRUE(window->isVisible());
@@ -239,17 +245,16 @@ TEST_P(HandBackTest, ShowsTheMainWindowAndCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, HandBackTest,
-                         ::testing::Values([](frmResults& r) { r.mnuEntries->trigger(); },
-                                           [](frmResults& r) { r.close(); }),
-                         [](const auto& info) {
-                           return std::string(info.index == 0 ? "EntriesMenu" : "CloseBox");
-                         });
+                         ::testing::Values(HandBack{"EntriesMenu",
+                                                    [](frmResults& r) { control<QAction>(r, "mnuEntries")->trigger(); }},
+                                           HandBack{"CloseBox", [](frmResults& r) { r.close(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultsWindowTest, RefreshCancelledLeavesEverythingAsItWas) {
   frmResults& results = openResults();
   port.answers = {Answer::Cancel};
 
-  results.mnuRefreshDB->trigger();
+  control<QAction>(results, "mnuRefreshDB")->trigger();
 
   EXPECT_EQ(port.boxTexts(),
             std::vector<std::string>{"Are you sure you would like to refresh the database?"});
@@ -257,14 +262,14 @@ TEST_F(ResultsWindowTest, RefreshCancelledLeavesEverythingAsItWas) {
   EXPECT_NE(session.db, nullptr);
   EXPECT_TRUE(results.isVisible());
   EXPECT_TRUE(window->isVisible());
-  EXPECT_TRUE(results.mnuRefreshDB->isEnabled());
+  EXPECT_TRUE(control<QAction>(results, "mnuRefreshDB")->isEnabled());
 }
 
 TEST_F(ResultsWindowTest, RefreshFillsAgainThenEndsWithoutTheExitQuestion) {
   frmResults& results = openResults();
   port.answers = {Answer::OK, Answer::OK, Answer::No};
 
-  results.mnuRefreshDB->trigger();
+  control<QAction>(results, "mnuRefreshDB")->trigger();
   QTest::qWait(1);
   QCoreApplication::processEvents();
 
@@ -290,21 +295,21 @@ TEST_F(ResultsWindowTest, FailureInsideADownloadIsShownAndTheWindowGoesOn) {
   frmResults& results = openResults();
   site.duringFetch = [](const std::string&) { throw std::runtime_error("disk I/O error"); };
 
-  results.cmdDownload->click();
+  control<QPushButton>(results, "cmdDownload")->click();
 
   ASSERT_EQ(port.boxTexts(), std::vector<std::string>{"disk I/O error\nError in Download"});
   EXPECT_EQ(port.boxes[0].icon, Icon::Critical);
   EXPECT_EQ(statusOf(results), "Ready...");
-  EXPECT_TRUE(results.ProgressBar1->isHidden());
+  EXPECT_TRUE(control<QProgressBar>(results, "ProgressBar1")->isHidden());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_FALSE(session.jobs.busy());
-  EXPECT_TRUE(results.cmdDownload->isEnabled());
+  EXPECT_TRUE(control<QPushButton>(results, "cmdDownload")->isEnabled());
   EXPECT_TRUE(storedRaces().empty());
 
   // The date was not half stored: it downloads whole once the fault is gone.
   site.duringFetch = nullptr;
   site.pages[kEveningPath] = eveningChartPage();
-  results.cmdDownload->click();
+  control<QPushButton>(results, "cmdDownload")->click();
   EXPECT_EQ(storedRaces(), std::vector<std::string>{kEveningRace});
 }
 
@@ -313,7 +318,7 @@ TEST_F(ResultsWindowTest, RefreshThatFailsHalfWayEndsTheProgramWithTheDatabaseCl
   port.answers = {Answer::OK, Answer::OK, Answer::Yes};
   site.duringFetch = [](const std::string&) { throw std::runtime_error("disk I/O error"); };
 
-  results.mnuRefreshDB->trigger();
+  control<QAction>(results, "mnuRefreshDB")->trigger();
   QTest::qWait(1);
   QCoreApplication::processEvents();
 
@@ -338,7 +343,7 @@ TEST_F(ResultsWindowTest, ExitAskedDuringADownloadWaitsForIt) {
   };
   port.answers = {Answer::No};
 
-  results.cmdDownload->click();
+  control<QPushButton>(results, "cmdDownload")->click();
   EXPECT_EQ(boxesDuringDownload, 0u);
   EXPECT_EQ(site.asked, derbyLanePaths("03-05-2008"));
   EXPECT_EQ(storedRaces(), std::vector<std::string>{kEveningRace});
@@ -365,8 +370,8 @@ TEST_F(CatchUpTest, StartUpFetchesTheMissingDaysWithProgressOnTheMainWindow) {
   std::optional<Seen> seen;
   site.duringFetch = [&](const std::string& path) {
     if (path == kEveningPath)
-      seen = Seen{window->isVisible(), window->ProgressBar1->isVisible(),
-                  window->sbStatus->panel(1)->text().toStdString()};
+      seen = Seen{window->isVisible(), control<QProgressBar>(*window, "ProgressBar1")->isVisible(),
+                  control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString()};
   };
 
   ASSERT_TRUE(startUpWith(0));
@@ -382,8 +387,8 @@ TEST_F(CatchUpTest, StartUpFetchesTheMissingDaysWithProgressOnTheMainWindow) {
   const QueryResult races = session.db->dbTrack->query("SELECT Date, TimeofDay FROM Races");
   ASSERT_EQ(races.rowCount(), 1u);
   EXPECT_EQ(races.text(0, 0), "3/05/2008");
-  EXPECT_EQ(window->sbStatus->panel(1)->text().toStdString(), "Ready...");
-  EXPECT_TRUE(window->ProgressBar1->isHidden());
+  EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(), "Ready...");
+  EXPECT_TRUE(control<QProgressBar>(*window, "ProgressBar1")->isHidden());
   EXPECT_FALSE(window->results().isVisible());
   EXPECT_FALSE(session.jobs.busy());
   EXPECT_TRUE(port.boxes.empty()) << port.boxes.front().text;
@@ -393,11 +398,11 @@ TEST_F(CatchUpTest, ResultsWindowOpenedDuringTheCatchUpDownloadsNothingButCloses
   std::optional<bool> downloadEnabled, refreshEnabled, closed;
   site.duringFetch = [&](const std::string& path) {
     if (path != kEveningPath || closed) return;
-    window->mnuDownloadResults->trigger();
+    control<QAction>(*window, "mnuDownloadResults")->trigger();
     frmResults& results = window->results();
-    downloadEnabled = results.cmdDownload->isEnabled();
-    refreshEnabled = results.mnuRefreshDB->isEnabled();
-    results.mnuEntries->trigger();
+    downloadEnabled = control<QPushButton>(results, "cmdDownload")->isEnabled();
+    refreshEnabled = control<QAction>(results, "mnuRefreshDB")->isEnabled();
+    control<QAction>(results, "mnuEntries")->trigger();
     closed = !results.isVisible();
   };
 
@@ -408,7 +413,7 @@ TEST_F(CatchUpTest, ResultsWindowOpenedDuringTheCatchUpDownloadsNothingButCloses
   EXPECT_FALSE(*refreshEnabled);
   EXPECT_TRUE(*closed);
   // Once the catch-up is over, the window downloads again.
-  EXPECT_TRUE(window->results().cmdDownload->isEnabled());
+  EXPECT_TRUE(control<QPushButton>(window->results(), "cmdDownload")->isEnabled());
   EXPECT_EQ(site.asked.back(), "/EntriesResult/SP03-05-2008SRes.htm");
   EXPECT_TRUE(port.boxes.empty()) << port.boxes.front().text;
 }
@@ -428,7 +433,7 @@ TEST_F(CatchUpTest, ExitDuringTheCatchUpStopsItAfterTheDayAndAsksOnceStarted) {
   // The day under way was finished; no later day was started.
   EXPECT_EQ(site.asked.back(), "/EntriesResult/SP02-01-2008SRes.htm");
   EXPECT_TRUE(port.boxes.empty());
-  EXPECT_EQ(window->sbStatus->panel(1)->text().toStdString(), "Ready...");
+  EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(), "Ready...");
 
   QTest::qWait(1);
   QCoreApplication::processEvents();

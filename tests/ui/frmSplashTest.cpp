@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/Controls.h"
 #include "ui/frmSplash.h"
 
 namespace korvane::testing {
@@ -30,13 +31,13 @@ TEST_F(SplashTest, ReadyBeforeTheTimerWaitsForTheTimer) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return splash.TimeUpFlag; }, 5000));
   EXPECT_FALSE(splash.isVisible());
   EXPECT_TRUE(mainWindow.isEnabled());
-  EXPECT_FALSE(splash.SplashTimer->isActive());
+  EXPECT_FALSE(control<QTimer>(splash, "SplashTimer")->isActive());
 }
 
 TEST_F(SplashTest, ReadyAfterTheTimerClosesAtOnce) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return splash.TimeUpFlag; }, 5000));
   EXPECT_TRUE(splash.isVisible());
-  EXPECT_FALSE(splash.SplashTimer->isActive());
+  EXPECT_FALSE(control<QTimer>(splash, "SplashTimer")->isActive());
 
   splash.ReadyToWork();
   EXPECT_FALSE(splash.isVisible());
@@ -51,15 +52,15 @@ TEST_F(SplashTest, ReadyAfterAnEarlyHideShowsNothingAgain) {
 }
 
 TEST_F(SplashTest, ShowsProductVersionAndMaker) {
-  EXPECT_EQ(splash.lblProductName->text().toStdString(), "Korvane");
-  EXPECT_EQ(splash.lblVersion->text().toStdString(), "Version 1.1");
-  EXPECT_EQ(splash.lblCompany->text().toStdString(), "Korvane Software");
-  EXPECT_EQ(splash.lblCopyright->text().toStdString(), "Copyright (C) 2026 Korvane Software");
-  const QFont font = splash.lblProductName->font();
+  EXPECT_EQ(control<QLabel>(splash, "lblProductName")->text().toStdString(), "Korvane");
+  EXPECT_EQ(control<QLabel>(splash, "lblVersion")->text().toStdString(), "Version 1.1");
+  EXPECT_EQ(control<QLabel>(splash, "lblCompany")->text().toStdString(), "Korvane Software");
+  EXPECT_EQ(control<QLabel>(splash, "lblCopyright")->text().toStdString(), "Copyright (C) 2026 Korvane Software");
+  const QFont font = control<QLabel>(splash, "lblProductName")->font();
   EXPECT_TRUE(font.bold());
   EXPECT_TRUE(font.italic());
   EXPECT_EQ(font.pointSize(), 36);
-  EXPECT_EQ(splash.SplashTimer->interval(), kShortMs);
+  EXPECT_EQ(control<QTimer>(splash, "SplashTimer")->interval(), kShortMs);
 }
 
 TEST_F(SplashTest, IsAFramelessTopmostSplashThatTakesNoFocus) {
@@ -73,7 +74,7 @@ TEST_F(SplashTest, IsAFramelessTopmostSplashThatTakesNoFocus) {
 TEST(SplashDefaults, WaitsThreeSeconds) {
   QWidget mainWindow;
   frmSplash splash(&mainWindow);
-  EXPECT_EQ(splash.SplashTimer->interval(), 3000);
+  EXPECT_EQ(control<QTimer>(splash, "SplashTimer")->interval(), 3000);
 }
 
 }  // namespace

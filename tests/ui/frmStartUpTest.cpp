@@ -5,9 +5,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "support/Controls.h"
 #include "HelpViewerProbe.h"
-#include "ScriptedPort.h"
-#include "TestHome.h"
+#include "support/ScriptedPort.h"
+#include "support/TestHome.h"
 #include "core/db/Session.h"
 #include "ui/frmStartUp.h"
 
@@ -24,21 +25,21 @@ class StartUpWindowTest : public ::testing::Test {
 
 TEST_F(StartUpWindowTest, ShowsTheFourTracksWithTheFirstSelected) {
   EXPECT_EQ(selection.windowTitle().toStdString(), "Select Track for Korvane 1.1 to open...");
-  EXPECT_EQ(selection.fraTracks->title().toStdString(), "Available Tracks");
+  EXPECT_EQ(control<QGroupBox>(selection, "fraTracks")->title().toStdString(), "Available Tracks");
   const char* names[] = {"Derby Lane", "Palm Beach", "Phoenix", "Gulf Park"};
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(selection.optTrack[i]->text().toStdString(), names[i]);
-    EXPECT_EQ(selection.optTrack[i]->isChecked(), i == 0);
+    EXPECT_EQ(control<QRadioButton>(selection, QStringLiteral("optTrack%1").arg(i))->text().toStdString(), names[i]);
+    EXPECT_EQ(control<QRadioButton>(selection, QStringLiteral("optTrack%1").arg(i))->isChecked(), i == 0);
   }
-  EXPECT_EQ(selection.cmdGo->text().toStdString(), "Load Program!");
-  ASSERT_EQ(selection.menuBar->actions().size(), 1);
-  EXPECT_EQ(selection.menuBar->actions()[0]->text().toStdString(), "&Help");
+  EXPECT_EQ(control<QPushButton>(selection, "cmdGo")->text().toStdString(), "Load Program!");
+  ASSERT_EQ(control<QMenuBar>(selection, "menuBar")->actions().size(), 1);
+  EXPECT_EQ(control<QMenuBar>(selection, "menuBar")->actions()[0]->text().toStdString(), "&Help");
   EXPECT_FALSE(selection.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_FALSE(selection.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
 }
 
 TEST_F(StartUpWindowTest, HelpOpensTheStartingUpTopic) {
-  selection.menuBar->actions()[0]->trigger();
+  control<QMenuBar>(selection, "menuBar")->actions()[0]->trigger();
 
   const HelpViewer* viewer = openHelp(&selection);
   ASSERT_NE(viewer, nullptr);
@@ -48,7 +49,7 @@ TEST_F(StartUpWindowTest, HelpOpensTheStartingUpTopic) {
 
 TEST_F(StartUpWindowTest, ClosingWithNoOptionSelectedLeavesTheTrackAlone) {
   session.selectTrack(Track(1));
-  for (QRadioButton* option : selection.optTrack) {
+  for (QRadioButton* option : selection.findChildren<QRadioButton*>()) {
     option->setAutoExclusive(false);
     option->setChecked(false);
   }
@@ -60,12 +61,12 @@ TEST_F(StartUpWindowTest, ClosingWithNoOptionSelectedLeavesTheTrackAlone) {
 }
 
 TEST_F(StartUpWindowTest, FirstSelectedOptionInIndexOrderWins) {
-  for (QRadioButton* option : selection.optTrack) option->setAutoExclusive(false);
-  selection.optTrack[0]->setChecked(false);
-  selection.optTrack[3]->setChecked(true);
-  selection.optTrack[2]->setChecked(true);
+  for (QRadioButton* option : selection.findChildren<QRadioButton*>()) option->setAutoExclusive(false);
+  control<QRadioButton>(selection, QStringLiteral("optTrack%1").arg(0))->setChecked(false);
+  control<QRadioButton>(selection, QStringLiteral("optTrack%1").arg(3))->setChecked(true);
+  control<QRadioButton>(selection, QStringLiteral("optTrack%1").arg(2))->setChecked(true);
   selection.show();
-  selection.cmdGo->click();
+  control<QPushButton>(selection, "cmdGo")->click();
 
   EXPECT_EQ(session.TrackIndex, 2);
   EXPECT_EQ(session.TrackName, "Phoenix");

@@ -6,7 +6,7 @@
 
 #include "core/app/PrepareHome.h"
 #include "core/base/AppPaths.h"
-#include "unit/app/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace korvane::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/base/IniFile.h"
-#include "unit/FakeUserPort.h"
-#include "unit/app/ScratchFolder.h"
+#include "support/FakeUserPort.h"
+#include "support/ScratchFolder.h"
 
 namespace korvane {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "unit/app/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace korvane {
 namespace {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "unit/FakeUserPort.h"
+#include "support/FakeUserPort.h"
 
 namespace korvane::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "core/base/NumberedError.h"
-#include "unit/app/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace korvane {
 namespace {

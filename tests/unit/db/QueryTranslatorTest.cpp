@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/CaseName.h"
 #include "core/db/QueryTranslator.h"
 
 namespace korvane {
@@ -8,6 +9,7 @@ namespace {
 struct Case {
   const char* classic;
   const char* sqlite;
+  friend std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.classic; }
 };
 
 class QueryTranslatorTest : public ::testing::TestWithParam<Case> {};
@@ -31,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"WHERE Name = \"O'Neil\"", "WHERE Name = 'O''Neil'"},
                       Case{"WHERE Name = 'it''s' AND x = ?", "WHERE Name = 'it''s' AND x = ?"},
                       Case{"WHERE Comments LIKE 'a?c'", "WHERE Comments LIKE 'a_c'"},
-                      Case{"WHERE a/b > 1 AND c = '1/2'", "WHERE a*1.0/b > 1 AND c = '1/2'"}));
+                      Case{"WHERE a/b > 1 AND c = '1/2'", "WHERE a*1.0/b > 1 AND c = '1/2'"}),
+    korvane::testing::NamedByItsWords());
 
 }  // namespace
 }  // namespace korvane

@@ -4,7 +4,7 @@
 
 #include "core/db/Database.h"
 #include "core/db/TrackDatabase.h"
-#include "unit/app/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace korvane::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include "core/db/DatabaseLifecycle.h"
 #include "core/db/Session.h"
 #include "core/handicap/HandicapOptions.h"
-#include "unit/FakeUserPort.h"
-#include "unit/app/ScratchFolder.h"
+#include "support/FakeUserPort.h"
+#include "support/ScratchFolder.h"
 
 namespace korvane {
 namespace {

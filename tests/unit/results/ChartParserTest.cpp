@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/CaseName.h"
 #include "core/db/Lookups.h"
 #include "core/results/ChartParser.h"
 #include "unit/TrackDbFixture.h"
@@ -105,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OddsCase{1, "3/5/2008", "N/A", "----"}, OddsCase{1, "3/5/2008", ".50", ".50"},
                       OddsCase{1, "3/5/2008", "2...4", "2..4"},
                       OddsCase{3, "3/5/2008", "---", "----"}, OddsCase{3, "3/5/2008", "", "----"},
-                      OddsCase{3, "3/5/2008", "*5", "5"}, OddsCase{3, "3/5/2008", "0", "0"}));
+                      OddsCase{3, "3/5/2008", "*5", "5"}, OddsCase{3, "3/5/2008", "0", "0"}),
+    korvane::testing::NamedByItsWords());
 
 struct EndCase {
   const char* what;
@@ -142,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"layout 2 needs four", 1, {"", kL2, kL2, kL2, "PED", "1"}, 0},
         EndCase{"layout 2 with four", 1, {"", kL2, kL2, kL2, kL2, "PED", "1"}, 4},
         EndCase{"layout 3 ends at a blank only", 3, {"", kL3, "9 X", "", " x"}, 3},
-        EndCase{"layout 3 without a blank line stores none", 3, {"", kL3, "$2.00"}, 0}));
+        EndCase{"layout 3 without a blank line stores none", 3, {"", kL3, "$2.00"}, 0}),
+    korvane::testing::NamedByItsWords());
 
 TEST_F(ChartParserTest, RunnerWithoutAFinishLineIsNotStoredInLayout3) {
   // The last line has no line break after it, so no line begins with a blank.
@@ -225,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"layout 3 without a grade", 3, "3/5/2008",
                    row({{1, "x"}, {6, "03/05/2008"}, {20, "5 50"}}),
                    "3/05/2008|Evening|4||0|NULL"}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    korvane::testing::NamedByItsWords());
 
 TEST_F(ChartParserTest, RunnersAndPayoffsOfARaceThatWasNotStoredAreLeftOut) {
   // The date is longer than the Date field: the race is added without it and cannot be found
@@ -308,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "3163\nThe field is too small to accept the amount of data you attempted to "
                      "add.  Try inserting or pasting less data.\nGetWinningDogInfo sub. Dog "
                      "Name is FLYER"}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    korvane::testing::NamedByItsWords());
 
 }  // namespace
 }  // namespace korvane::testing

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/CaseName.h"
 #include "core/results/PayoutParser.h"
 #include "unit/TrackDbFixture.h"
 #include "unit/results/ChartTestSupport.h"
@@ -90,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{
             2, "3/6/2008", {{"Quin 1-2", "Quin ($14.20"}, {"Ex 1-2", "$30.00"}}, "14.2|30|0|0"},
         LabelCase{2, "3/6/2008", {{"Q", "$14.20 Ex"}, {"Pe 1-2", "$30.00"}}, "14.2|0|0|0"},
-        LabelCase{2, "3/6/2008", {{"Twi 1-2-3", "$150.00"}, {"S", "$300.00"}}, "0|0|150|300"}));
+        LabelCase{2, "3/6/2008", {{"Twi 1-2-3", "$150.00"}, {"S", "$300.00"}}, "0|0|150|300"}),
+    korvane::testing::NamedByItsWords());
 
 TEST_F(PayoutParserTest, Layout1ReadsTheFinishersAndTellsTheWinnersPedigree) {
   std::string name = "A DOG";
@@ -156,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{2, "3/7/2008", {{"SU", "$5.00"}, {"TE", ""}}, "NULL|NULL|NULL|NULL"},
         LabelCase{2, "3/7/2008", {{"SU", "$5.00"}, {"TE", "$x"}}, "NULL|NULL|NULL|5"},
         LabelCase{1, "3/5/2008", {{"QU", "$14.20"}, {"QU", "14.20.."}}, "14.2|NULL|NULL|NULL"},
-        LabelCase{1, "3/5/2008", {{"QU", "-3.00"}}, "NULL|NULL|NULL|NULL"}));
+        LabelCase{1, "3/5/2008", {{"QU", "-3.00"}}, "NULL|NULL|NULL|NULL"}),
+    korvane::testing::NamedByItsWords());
 
 TEST_F(PayoutParserTest, Layout2ReadsThePlaceOf7Dot4AndDropsATrailingPoint) {
   const std::string text =
@@ -227,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "18.6|1034.2|88.4|0"},
                       SuperCase{
                           {bet3("Quinella Exacta", "$5.00"), bet3("Twin Trifecta", "$500.00")},
-                          "5|0|500|0"}));
+                          "5|0|500|0"}),
+    korvane::testing::NamedByItsWords());
 
 TEST_F(PayoutParserTest, Layout3ChartWithoutDollarsStoresZeros) {
   SavePayOuts(*db_, port_, contextFor(3, "3/5/2008"), block({"1 03/05/2008", "A DOG", " 5.60"}),

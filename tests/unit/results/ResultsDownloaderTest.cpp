@@ -8,8 +8,8 @@
 #include "core/db/Schema.h"
 #include "core/db/Session.h"
 #include "core/results/ResultsDownloader.h"
-#include "unit/FakeUserPort.h"
-#include "unit/app/ScratchFolder.h"
+#include "support/FakeUserPort.h"
+#include "support/ScratchFolder.h"
 
 namespace korvane::testing {
 namespace {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "support/StatsHistory.h"
 #include "unit/TrackDbFixture.h"
 #include "unit/stats/StatsExpectations.h"
 
@@ -15,101 +17,23 @@ namespace korvane::testing {
 // through the recordsets, as the results download adds them.
 class StatsHistoryFixture : public TrackDbFixture {
  protected:
-  struct Run {
-    std::int64_t race = 0;
-    std::int64_t dog = 0;
-    int post = 1;
-    int firstTurn = 0, stretch = 0, finalTurn = 0, finish = 0;
-    double time = 30.0;
-    std::string odds = "2.50";
-  };
+  using Run = StatsHistory::Run;
+
+  void SetUp() override {
+    TrackDbFixture::SetUp();
+    history_.emplace(*db_);
+  }
 
   std::int64_t addGradedRace(const std::string& grade, int length, double winningTime) {
-    Recordset& rs = db_->rsRaces;
-    rs.AddNew();
-    rs.set("Date", "3/05/2008");
-    rs.set("RaceNumber", ++raceNumber_);
-    rs.set("TimeofDay", "Evening");
-    rs.set("Grade", grade);
-    rs.set("Length", length);
-    rs.set("WinningTime", winningTime);
-    rs.Update();
-    return rs.integer("RaceID");
+    return history_->addGradedRace(grade, length, winningTime);
   }
-
-  std::int64_t addKennel(const std::string& name) {
-    Recordset& rs = db_->rsKennels;
-    rs.AddNew();
-    rs.set("Name", name);
-    rs.Update();
-    return rs.integer("KennelID");
-  }
-
+  std::int64_t addKennel(const std::string& name) { return history_->addKennel(name); }
   std::int64_t addDog(const std::string& name, std::int64_t kennel) {
-    Recordset& rs = db_->rsDogs;
-    rs.AddNew();
-    rs.set("Name", name);
-    rs.set("KennelID", kennel);
-    rs.Update();
-    return rs.integer("DogID");
+    return history_->addDog(name, kennel);
   }
-
-  void addRun(const Run& run) {
-    Recordset& rs = db_->rsDogRaceHistory;
-    rs.AddNew();
-    rs.set("RaceID", run.race);
-    rs.set("DogID", run.dog);
-    rs.set("PostPosition", run.post);
-    rs.set("FirstTurnPosition", run.firstTurn);
-    rs.set("StretchPosition", run.stretch);
-    rs.set("FinalTurnPosition", run.finalTurn);
-    rs.set("FinishPosition", run.finish);
-    rs.set("FinishTime", run.time);
-    rs.set("OddsOff", run.odds);
-    rs.Update();
-  }
-
-  // A varied history: `races` races of up to eight runners from the given kennels (each with a
-  // few dogs), short and long, with running positions of 0 now and then, odds that are numbers,
-  // fractions or missing, and times on and around the edges of the short and long ranges.
-  // Uses the generator's raw output only, so the history is the same on every platform.
+  void addRun(const Run& run) { history_->addRun(run); }
   void addVariedHistory(int races, unsigned seed, const std::vector<std::int64_t>& kennels) {
-    std::mt19937 random(seed);
-    const auto pick = [&](unsigned n) { return static_cast<int>(random() % n); };
-    std::vector<std::int64_t> dogs;
-    for (std::size_t k = 0; k < kennels.size(); ++k)
-      for (int d = 0; d < 4; ++d)
-        dogs.push_back(addDog("Dog " + std::to_string(k) + "-" + std::to_string(d), kennels[k]));
-    const char* grades[] = {"A", "B", "C", "D", "M", "Scl"};
-    for (int r = 0; r < races; ++r) {
-      const bool longRace = pick(4) == 0;
-      const std::int64_t race =
-          addGradedRace(grades[pick(6)], longRace ? 660 : 550,
-                        longRace ? 38.5 + pick(100) / 100.0 : 30.0 + pick(100) / 100.0);
-      const int runners = 6 + pick(3);
-      std::vector<int> order(runners);
-      for (int i = 0; i < runners; ++i) order[i] = i + 1;
-      for (int i = runners - 1; i > 0; --i) std::swap(order[i], order[pick(i + 1)]);
-      for (int post = 1; post <= runners; ++post) {
-        Run run;
-        run.race = race;
-        run.dog = dogs[static_cast<std::size_t>(pick(static_cast<unsigned>(dogs.size())))];
-        run.post = post;
-        run.finish = pick(40) == 0 ? 0 : order[post - 1];
-        run.firstTurn = pick(10) == 0 ? 0 : 1 + pick(8);
-        run.stretch = pick(10) == 0 ? 0 : 1 + pick(8);
-        run.finalTurn = pick(10) == 0 ? 0 : 1 + pick(8);
-        const double base = longRace ? 38.5 : 30.0;
-        run.time = base + order[post - 1] * 0.13 + pick(50) / 100.0;
-        if (pick(30) == 0) run.time = 36.0;
-        if (pick(40) == 0) run.time = longRace ? 51.2 : 24.5;
-        const int oddsKind = pick(10);
-        char odds[16];
-        std::snprintf(odds, sizeof odds, "%.2f", 0.5 + pick(400) / 20.0);
-        run.odds = oddsKind == 0 ? "----" : oddsKind == 1 ? "5-2" : odds;
-        addRun(run);
-      }
-    }
+    history_->addVariedHistory(races, seed, kennels);
   }
 
   static std::string fixed(double value, int decimals) { return expect::fixed(value, decimals); }
@@ -118,7 +42,7 @@ class StatsHistoryFixture : public TrackDbFixture {
   std::string scalar(const std::string& query) { return sql().query(query).scalar(); }
 
  private:
-  int raceNumber_ = 0;
+  std::optional<StatsHistory> history_;
 };
 
 }  // namespace korvane::testing

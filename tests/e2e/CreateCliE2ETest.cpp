@@ -10,7 +10,7 @@
 #include "core/base/IniFile.h"
 #include "core/db/TrackDatabase.h"
 #include "e2e/SimProcess.h"
-#include "unit/app/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace korvane {
 void addStatsCommands(CLI::App& app, CliContext& ctx);

@@ -15,8 +15,8 @@
 #include "core/stats/PostBias.h"
 #include "core/stats/PostStatistics.h"
 #include "e2e/SimProcess.h"
-#include "unit/FakeUserPort.h"
-#include "unit/app/ScratchFolder.h"
+#include "support/FakeUserPort.h"
+#include "support/ScratchFolder.h"
 #include "unit/stats/StatsExpectations.h"
 
 namespace korvane::testing {
