@@ -19,16 +19,17 @@
 #include <string>
 #include <vector>
 
-#include "SilentPort.h"
 #include "TrackSim.h"
-#include "core/app/AppPaths.h"
-#include "core/app/DatabaseLifecycle.h"
-#include "core/app/Session.h"
+#include "core/app/PrepareHome.h"
 #include "core/app/TrackCreation.h"
+#include "core/base/AppPaths.h"
+#include "core/base/Numbers.h"
 #include "core/db/Database.h"
+#include "core/db/DatabaseLifecycle.h"
+#include "core/db/Session.h"
 #include "core/handicap/EntriesDownloader.h"
 #include "core/handicap/RaceCardBuilder.h"
-#include "core/results/ChartText.h"
+#include "support/FakeUserPort.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ struct Finish {
 };
 
 double number(const std::string& text) {
-  return chart::readDecimal(text).value_or(0.0);
+  return readDecimal(text).value_or(0.0);
 }
 
 std::optional<Finish> finishOf(Database& db, const std::string& raceID) {
@@ -92,7 +93,7 @@ std::optional<Finish> finishOf(Database& db, const std::string& raceID) {
   for (std::size_t r = 0; r < rows.rowCount() && r < 8; ++r) {
     const int post = static_cast<int>(number(rows.text(r, 0)));
     f.posts.push_back(post);
-    if (const auto odds = chart::readDecimal(rows.text(r, 1))) f.odds.emplace_back(*odds, post);
+    if (const auto odds = readDecimal(rows.text(r, 1))) f.odds.emplace_back(*odds, post);
   }
   const QueryResult pay = db.query(
       "SELECT Win1, Place1, Show1, Place2, Show2, Show3, Quin, Perf, Tri, Super FROM Payouts "
@@ -170,17 +171,16 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(home);
   AppPaths paths(home);
   prepareHome(paths, AppPaths::executableDir());
-  bench::SilentPort port;
+  testing::FakeUserPort port = testing::FakeUserPort::quiet();
   Session s(paths, port, *today);
-  s.selectTrack(track);
+  s.selectTrack(Track(track));
 
   const sim::Date siteToday = simDate(*today);
   const PageFetcher charts = [&](const std::string& address) {
     return site.page(pathOf(address), siteToday).body;
   };
   std::fprintf(stderr, "Storing %d days of %s...\n", days, s.TrackName.c_str());
-  CreationObserver observer;
-  const CreationResult created = StartFill(s, charts, observer);
+  const CreationResult created = StartFill(s, charts);
   if (created.outcome != CreationOutcome::Created) {
     std::fprintf(stderr, "korvane_card_replay: the database was not created: %s\n",
                  created.message.c_str());
