@@ -8,7 +8,6 @@
 #include <iterator>
 #include <regex>
 
-#include "support/Controls.h"
 #include "MainWindowTest.h"
 #include "SimulatedSite.h"
 #include "TrackSim.h"
@@ -18,6 +17,7 @@
 #include "core/handicap/RaceProgram.h"
 #include "core/handicap/TipSheet.h"
 #include "core/results/ResultsDownloader.h"
+#include "support/Controls.h"
 #include "ui/DownloadFrame.h"
 #include "ui/RaceCardView.h"
 
@@ -71,7 +71,9 @@ class SimulatedCardTest : public MainWindowTest {
 TEST_F(SimulatedCardTest, EveryRaceWalkedShowsTheCoresCardAndTheDogsHistories) {
   const CardTime time = todaysCard();
   control<DownloadFrame>(*window, "fraDownload")->setDate(session.today);
-  control<QRadioButton>(*window, QStringLiteral("fraDownload/optTOD%1").arg(time == CardTime::Afternoon ? 0 : 1))->click();
+  control<QRadioButton>(
+      *window, QStringLiteral("fraDownload/optTOD%1").arg(time == CardTime::Afternoon ? 0 : 1))
+      ->click();
   QTest::mouseClick(control<QPushButton>(*window, "fraDownload/cmdDownload"), Qt::LeftButton);
   ASSERT_TRUE(card().isCardShown());
   EXPECT_TRUE(port.boxes.empty());
@@ -83,7 +85,8 @@ TEST_F(SimulatedCardTest, EveryRaceWalkedShowsTheCoresCardAndTheDogsHistories) {
   for (int race = 1; race <= races; ++race) {
     if (race > 1) QTest::mouseClick(control<QPushButton>(card(), "cmdNext"), Qt::LeftButton);
     SCOPED_TRACE("race " + std::to_string(race));
-    EXPECT_EQ(control<QLabel>(card(), "lblRace")->text().toStdString(), "Race # " + std::to_string(race));
+    EXPECT_EQ(control<QLabel>(card(), "lblRace")->text().toStdString(),
+              "Race # " + std::to_string(race));
     EXPECT_EQ(control<QPushButton>(card(), "cmdFirst")->isEnabled(), race != 1);
     EXPECT_EQ(control<QPushButton>(card(), "cmdPrev")->isEnabled(), race != 1);
     EXPECT_EQ(control<QPushButton>(card(), "cmdNext")->isEnabled(), race != races);
@@ -99,18 +102,24 @@ TEST_F(SimulatedCardTest, EveryRaceWalkedShowsTheCoresCardAndTheDogsHistories) {
 
     // Each dog's history: its rows below the race's bound, trouble races in red.
     for (int r = 0; r < control<QTableWidget>(card(), "Grid1")->rowCount(); ++r) {
-      const QRect place = control<QTableWidget>(card(), "Grid1")->visualItemRect(control<QTableWidget>(card(), "Grid1")->item(r, RaceCard::Name));
-      QTest::mouseClick(control<QTableWidget>(card(), "Grid1")->viewport(), Qt::LeftButton, {}, place.center());
+      const QRect place =
+          control<QTableWidget>(card(), "Grid1")
+              ->visualItemRect(control<QTableWidget>(card(), "Grid1")->item(r, RaceCard::Name));
+      QTest::mouseClick(control<QTableWidget>(card(), "Grid1")->viewport(), Qt::LeftButton, {},
+                        place.center());
       const RaceCard::Row& dog = expected.rows[std::size_t(r) + 1];
       const auto runs = storedRuns(dog[RaceCard::DogID], expected.MaxRaceID);
       ASSERT_EQ(control<QTableWidget>(card(), "Grid2")->rowCount(), runs);
       EXPECT_EQ(control<QLabel>(card(), "lblDogHistoryCount")->text().toStdString(),
                 DogHistoryCountText(dog[RaceCard::Name], std::size_t(runs)));
       for (int h = 0; h < control<QTableWidget>(card(), "Grid2")->rowCount(); ++h) {
-        const bool trouble = IsTroubleComment(cellText(control<QTableWidget>(card(), "Grid2"), h, 9));
+        const bool trouble =
+            IsTroubleComment(cellText(control<QTableWidget>(card(), "Grid2"), h, 9));
         troubleRows += trouble;
-        EXPECT_EQ(control<QTableWidget>(card(), "Grid2")->item(h, 0)->foreground().color() == QColor(255, 0, 0) &&
-                      control<QTableWidget>(card(), "Grid2")->item(h, 0)->foreground().style() != Qt::NoBrush,
+        EXPECT_EQ(control<QTableWidget>(card(), "Grid2")->item(h, 0)->foreground().color() ==
+                          QColor(255, 0, 0) &&
+                      control<QTableWidget>(card(), "Grid2")->item(h, 0)->foreground().style() !=
+                          Qt::NoBrush,
                   trouble);
       }
     }

@@ -2,10 +2,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "support/Controls.h"
 #include "MainWindowTest.h"
 #include "core/base/IniFile.h"
 #include "core/db/DatabaseLifecycle.h"
+#include "support/Controls.h"
 #include "ui/PanelStatusBar.h"
 #include "ui/frmSplash.h"
 
@@ -27,7 +27,8 @@ TEST_F(StartUpTest, ChoosingPhoenixOpensItsDatabaseAndCaptionsTheWindow) {
   EXPECT_EQ(session.TrackName, "Phoenix");
   ASSERT_NE(session.db, nullptr);
   EXPECT_EQ(session.db->dbTrack->file(), home.paths().trackDatabase(Track(2)));
-  EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(), "Ready...");
+  EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(),
+            "Ready...");
   EXPECT_TRUE(port.boxes.empty()) << port.boxes.front().text;
   EXPECT_EQ(std::filesystem::current_path(), home.paths().home());
 }
@@ -70,7 +71,8 @@ TEST_F(StartUpTest, MenusShowTheTrackSettingsOnceLoaded) {
   window->showTrackSelection = selectTrack(1, Closing::LoadProgram);
   ASSERT_TRUE(window->StartUp());
 
-  EXPECT_EQ(control<QAction>(*window, "mnuNumberOfRaces")->text().toStdString(), "Number of Races to use = 7");
+  EXPECT_EQ(control<QAction>(*window, "mnuNumberOfRaces")->text().toStdString(),
+            "Number of Races to use = 7");
   EXPECT_TRUE(control<QAction>(*window, "mnuUseTroubleRaces")->isChecked());
   EXPECT_EQ(control<QAction>(*window, "mnuSpeed6")->text().toStdString(), "Speed = 2.5");
 }

@@ -10,8 +10,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "support/Controls.h"
 #include "MainWindowTest.h"
+#include "support/Controls.h"
 #include "ui/PanelStatusBar.h"
 #include "ui/frmResults.h"
 
@@ -137,7 +137,8 @@ TEST_F(ResultsWindowTest, DownloadStoresThePastDateAndRefusesASecondJobMeanwhile
                 cursor && cursor->shape() == Qt::WaitCursor,
                 statusOf(results)};
     // The person asks again, every way the window offers, and tries to close it.
-    emit control<QCalendarWidget>(results, "Calendar1")->activated(control<QCalendarWidget>(results, "Calendar1")->selectedDate());
+    emit control<QCalendarWidget>(results, "Calendar1")
+        ->activated(control<QCalendarWidget>(results, "Calendar1")->selectedDate());
     control<QPushButton>(results, "cmdDownload")->click();
     control<QAction>(results, "mnuRefreshDB")->trigger();
     results.close();
@@ -164,7 +165,8 @@ TEST_F(ResultsWindowTest, DownloadStoresThePastDateAndRefusesASecondJobMeanwhile
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(control<QCalendarWidget>(results, "Calendar1")->selectedDate(), QDate(2008, 3, 5));
   // The work was the results window's: the main window's status bar was left alone.
-  EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(), "Ready...");
+  EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(),
+            "Ready...");
 
   // The same date again is only a message.
   site.asked.clear();
@@ -214,8 +216,8 @@ TEST_F(ResultsWindowTest, ClickOnADateReadiesDownloadAndDoubleClickDownloadsIt) 
 
 TEST_F(ResultsWindowTest, EnterOnTheCalendarDownloadsOnce) {
   frmResults& results = openResults();
-  auto* view =
-      control<QCalendarWidget>(results, "Calendar1")->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+  auto* view = control<QCalendarWidget>(results, "Calendar1")
+                   ->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
   ASSERT_NE(view, nullptr);
 
   QTest::keyClick(view, Qt::Key_Return);
@@ -246,7 +248,9 @@ TEST_P(HandBackTest, ShowsTheMainWindowAndCloses) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, HandBackTest,
                          ::testing::Values(HandBack{"EntriesMenu",
-                                                    [](frmResults& r) { control<QAction>(r, "mnuEntries")->trigger(); }},
+                                                    [](frmResults& r) {
+                                                      control<QAction>(r, "mnuEntries")->trigger();
+                                                    }},
                                            HandBack{"CloseBox", [](frmResults& r) { r.close(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -387,7 +391,8 @@ TEST_F(CatchUpTest, StartUpFetchesTheMissingDaysWithProgressOnTheMainWindow) {
   const QueryResult races = session.db->dbTrack->query("SELECT Date, TimeofDay FROM Races");
   ASSERT_EQ(races.rowCount(), 1u);
   EXPECT_EQ(races.text(0, 0), "3/05/2008");
-  EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(), "Ready...");
+  EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(),
+            "Ready...");
   EXPECT_TRUE(control<QProgressBar>(*window, "ProgressBar1")->isHidden());
   EXPECT_FALSE(window->results().isVisible());
   EXPECT_FALSE(session.jobs.busy());
@@ -433,7 +438,8 @@ TEST_F(CatchUpTest, ExitDuringTheCatchUpStopsItAfterTheDayAndAsksOnceStarted) {
   // The day under way was finished; no later day was started.
   EXPECT_EQ(site.asked.back(), "/EntriesResult/SP02-01-2008SRes.htm");
   EXPECT_TRUE(port.boxes.empty());
-  EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(), "Ready...");
+  EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(),
+            "Ready...");
 
   QTest::qWait(1);
   QCoreApplication::processEvents();

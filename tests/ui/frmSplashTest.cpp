@@ -55,7 +55,8 @@ TEST_F(SplashTest, ShowsProductVersionAndMaker) {
   EXPECT_EQ(control<QLabel>(splash, "lblProductName")->text().toStdString(), "Korvane");
   EXPECT_EQ(control<QLabel>(splash, "lblVersion")->text().toStdString(), "Version 1.1");
   EXPECT_EQ(control<QLabel>(splash, "lblCompany")->text().toStdString(), "Korvane Software");
-  EXPECT_EQ(control<QLabel>(splash, "lblCopyright")->text().toStdString(), "Copyright (C) 2026 Korvane Software");
+  EXPECT_EQ(control<QLabel>(splash, "lblCopyright")->text().toStdString(),
+            "Copyright (C) 2026 Korvane Software");
   const QFont font = control<QLabel>(splash, "lblProductName")->font();
   EXPECT_TRUE(font.bold());
   EXPECT_TRUE(font.italic());

@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "support/Controls.h"
 #include "HelpViewerProbe.h"
+#include "core/db/Session.h"
+#include "support/Controls.h"
 #include "support/ScriptedPort.h"
 #include "support/TestHome.h"
-#include "core/db/Session.h"
 #include "ui/frmStartUp.h"
 
 namespace korvane::testing {
@@ -28,8 +28,11 @@ TEST_F(StartUpWindowTest, ShowsTheFourTracksWithTheFirstSelected) {
   EXPECT_EQ(control<QGroupBox>(selection, "fraTracks")->title().toStdString(), "Available Tracks");
   const char* names[] = {"Derby Lane", "Palm Beach", "Phoenix", "Gulf Park"};
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(control<QRadioButton>(selection, QStringLiteral("optTrack%1").arg(i))->text().toStdString(), names[i]);
-    EXPECT_EQ(control<QRadioButton>(selection, QStringLiteral("optTrack%1").arg(i))->isChecked(), i == 0);
+    EXPECT_EQ(
+        control<QRadioButton>(selection, QStringLiteral("optTrack%1").arg(i))->text().toStdString(),
+        names[i]);
+    EXPECT_EQ(control<QRadioButton>(selection, QStringLiteral("optTrack%1").arg(i))->isChecked(),
+              i == 0);
   }
   EXPECT_EQ(control<QPushButton>(selection, "cmdGo")->text().toStdString(), "Load Program!");
   ASSERT_EQ(control<QMenuBar>(selection, "menuBar")->actions().size(), 1);
@@ -61,7 +64,8 @@ TEST_F(StartUpWindowTest, ClosingWithNoOptionSelectedLeavesTheTrackAlone) {
 }
 
 TEST_F(StartUpWindowTest, FirstSelectedOptionInIndexOrderWins) {
-  for (QRadioButton* option : selection.findChildren<QRadioButton*>()) option->setAutoExclusive(false);
+  for (QRadioButton* option : selection.findChildren<QRadioButton*>())
+    option->setAutoExclusive(false);
   control<QRadioButton>(selection, QStringLiteral("optTrack%1").arg(0))->setChecked(false);
   control<QRadioButton>(selection, QStringLiteral("optTrack%1").arg(3))->setChecked(true);
   control<QRadioButton>(selection, QStringLiteral("optTrack%1").arg(2))->setChecked(true);

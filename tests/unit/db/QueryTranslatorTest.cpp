@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/CaseName.h"
 #include "core/db/QueryTranslator.h"
+#include "support/CaseName.h"
 
 namespace korvane {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/CaseName.h"
 #include "core/db/Lookups.h"
 #include "core/results/ChartParser.h"
+#include "support/CaseName.h"
 #include "unit/TrackDbFixture.h"
 #include "unit/results/ChartTestSupport.h"
 

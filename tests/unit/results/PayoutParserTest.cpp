@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/CaseName.h"
 #include "core/results/PayoutParser.h"
+#include "support/CaseName.h"
 #include "unit/TrackDbFixture.h"
 #include "unit/results/ChartTestSupport.h"
 
