@@ -10,6 +10,7 @@ packages=(
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libxdo-dev
   xvfb xauth imagemagick curl
+  clang-format
 )
 
 missing=()
