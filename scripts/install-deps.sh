@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need.
+# Installs the Debian packages the build, the tests, the demo and the package check need
+# (dpkg-dev and file: the package's dependencies from the built programs; lintian and
+# desktop-file-utils: the package check).
 # Idempotent: only what is missing is installed.
 set -euo pipefail
 
@@ -11,6 +13,7 @@ packages=(
   libcpp-httplib-dev libxdo-dev
   xvfb xauth imagemagick curl
   clang-format
+  dpkg-dev file lintian desktop-file-utils
 )
 
 missing=()

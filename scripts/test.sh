@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test (core, command line, windows offscreen, simulator,
 # end to end), as CI does: the layer and format checks first, the build with warnings as
-# errors, then the core unit tests once more under AddressSanitizer and UBSan in build-asan.
+# errors, the Debian package built and checked, then the core unit tests once more under
+# AddressSanitizer and UBSan in build-asan.
 # Arguments go to ctest (e.g. -R Chart). KORVANE_SKIP_ASAN=1 leaves out the sanitizer run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,7 @@ bash scripts/check-format.sh
 cmake -S . -B build -G Ninja -DKORVANE_WERROR=ON
 cmake --build build -j"$jobs"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" "$@")
+bash scripts/package-check.sh build
 
 if [ "${KORVANE_SKIP_ASAN:-0}" != 1 ]; then
   # Only the core's unit tests: the sanitizers find most there, at a fraction of the time.

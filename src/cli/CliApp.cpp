@@ -16,10 +16,26 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   app.require_subcommand(1);
   app.option_defaults()->always_capture_default();
   app.add_option("--home", ctx.homeOption,
-                 "Application home (default: KORVANE_HOME or the program's folder)");
+                 "Application home (default: KORVANE_HOME, the program's folder when laid out "
+                 "as a home, else ~/.local/share/korvane)");
   app.add_option("--track", ctx.trackOption, "Track: 0-3 or its name")->capture_default_str();
   app.add_option("--today", ctx.todayOption, "The date taken as today, M/D/YYYY");
   app.add_flag("--yes", ctx.yes, "Answer Yes/OK to every question");
+  // Declared after --home, so that the home it names follows a --home given anywhere.
+  app.set_version_flag(
+      "--version", [&ctx] { return ctx.versionText(); },
+      "Print the version and the application home, and exit");
+  app.footer(
+      "Application home:\n"
+      "  The folder of Data/, Settings/, Picks/, Pictures/, help/ and settings.ini: --home, else "
+      "KORVANE_HOME, else the program's own folder when it is writable and holds Data/ and "
+      "Settings/, else $XDG_DATA_HOME/korvane (by default ~/.local/share/korvane), made and "
+      "filled from the shipped files on first use.\n"
+      "\n"
+      "Exit codes:\n"
+      "  0    done\n"
+      "  1    refused or failed (the program's message on stderr)\n"
+      "  2    bad usage");
 
   addTrackCommands(app, ctx);
   addSettingsCommands(app, ctx);
@@ -31,6 +47,9 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     out << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << std::endl;
     return 0;
   } catch (const CLI::ParseError& e) {
     err << e.what() << "\n"

@@ -6,6 +6,7 @@
 
 #include "core/app/PrepareHome.h"
 #include "core/base/AppPaths.h"
+#include "core/base/Product.h"
 #include "core/base/Track.h"
 #include "core/db/DatabaseLifecycle.h"
 
@@ -14,6 +15,17 @@ namespace korvane {
 ConsolePort& CliContext::port() {
   if (!port_) port_ = std::make_unique<ConsolePort>(out, err, in, yes, isatty(STDERR_FILENO) != 0);
   return *port_;
+}
+
+HomeLocation CliContext::homeLocation() const {
+  std::optional<std::filesystem::path> home;
+  if (!homeOption.empty()) home = homeOption;
+  return locateHome(home, AppPaths::executableDir());
+}
+
+std::string CliContext::versionText() const {
+  return std::string(kProductName) + " " + kVersionText +
+         "\nApplication home: " + homeLocation().home.string();
 }
 
 Session& CliContext::session() {
@@ -26,10 +38,9 @@ Session& CliContext::session() {
     if (!parsed) throw CommandFailed("'" + todayOption + "' is not a date (M/D/YYYY).");
     today = *parsed;
   }
-  std::optional<std::filesystem::path> home;
-  if (!homeOption.empty()) home = homeOption;
-  AppPaths paths = AppPaths::resolve(home, AppPaths::executableDir());
-  prepareHome(paths, AppPaths::executableDir());
+  const HomeLocation where = homeLocation();
+  AppPaths paths(where.home);
+  prepareHome(paths, where.sharedFiles);
   session_ = std::make_unique<Session>(std::move(paths), port(), today);
   session_->selectTrack(*track);
   return *session_;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/ConsolePort.h"
+#include "core/base/HomeLocation.h"
 #include "core/db/Session.h"
 
 namespace korvane {
@@ -53,8 +54,12 @@ class CliContext {
   // The session with the track's database open; fails when it does not exist or will not open.
   Session& openSession();
   ConsolePort& port();
+  // The version and where the application home is, without making it.
+  std::string versionText() const;
 
  private:
+  HomeLocation homeLocation() const;
+
   std::unique_ptr<ConsolePort> port_;
   std::unique_ptr<Session> session_;
 };

@@ -1,6 +1,7 @@
 #include "ui/HelpViewer.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
@@ -22,7 +23,8 @@ HelpViewer* HelpViewer::showTopic(QWidget* owner, const std::filesystem::path& h
   return viewer;
 }
 
-HelpViewer::HelpViewer(QWidget* owner) : QWidget(owner, Qt::Window), browser_(new QTextBrowser) {
+HelpViewer::HelpViewer(QWidget* owner)
+    : QWidget(owner, Qt::Window), browser_(new QTextBrowser), note_(new QLabel) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("HelpViewer"));
   browser_->setOpenExternalLinks(true);
@@ -30,6 +32,11 @@ HelpViewer::HelpViewer(QWidget* owner) : QWidget(owner, Qt::Window), browser_(ne
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(browser_);
+  note_->setObjectName(QStringLiteral("note"));
+  note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  note_->setContentsMargins(12, 6, 12, 6);
+  note_->hide();
+  layout->addWidget(note_);
   resize(640, 480);
   setWindowTitle(QStringLiteral("Korvane Help"));
   connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
@@ -51,8 +58,14 @@ void HelpViewer::placeOver(const QWidget* owner) {
   move(frame.topLeft());
 }
 
+void HelpViewer::setNote(const QString& text) {
+  note_->setText(text);
+  note_->setVisible(!text.isEmpty());
+}
+
 void HelpViewer::open(const std::filesystem::path& helpFolder, const QString& topic) {
   topic_ = topic;
+  setNote(QString());
   const std::filesystem::path file = helpFolder / topic.toStdString();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <filesystem>
 
+class QLabel;
 class QTextBrowser;
 
 namespace korvane {
@@ -19,16 +20,21 @@ class HelpViewer : public QWidget {
 
   explicit HelpViewer(QWidget* owner);
 
+  // Opens the topic; a note shown for the previous request goes.
   void open(const std::filesystem::path& helpFolder, const QString& topic);
+  // A line under the page, for this request only; empty hides it.
+  void setNote(const QString& text);
 
   QString topic() const { return topic_; }
   QTextBrowser* browser() const { return browser_; }
+  QLabel* note() const { return note_; }
 
  private:
   // Centres the viewer on its owner, or on the screen when the owner is hidden.
   void placeOver(const QWidget* owner);
 
   QTextBrowser* browser_;
+  QLabel* note_;
   QString topic_;
 };
 

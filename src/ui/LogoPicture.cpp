@@ -118,6 +118,14 @@ void LogoPicture::paintBadge(QPainter& painter, const QRectF& area) {
   painter.restore();
 }
 
+QImage LogoPicture::badgeImage(int side) {
+  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  paintBadge(painter, QRectF(0, 0, side, side));
+  return image;
+}
+
 void LogoPicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);

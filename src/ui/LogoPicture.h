@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class QPainter;
@@ -19,6 +20,8 @@ class LogoPicture : public QWidget {
 
   // Draws the round badge into the largest square centred in area.
   static void paintBadge(QPainter& painter, const QRectF& area);
+  // The badge alone on a transparent square: the window and desktop icon.
+  static QImage badgeImage(int side);
 
   QSize sizeHint() const override;
 

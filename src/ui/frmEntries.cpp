@@ -16,6 +16,7 @@
 #include "core/app/TrackCreation.h"
 #include "core/base/NumberedError.h"
 #include "core/base/Numbers.h"
+#include "core/base/Product.h"
 #include "core/base/UserPort.h"
 #include "core/db/DatabaseLifecycle.h"
 #include "core/db/Session.h"
@@ -234,7 +235,7 @@ void frmEntries::buildMenus() {
           [this] { showStatistics([this] { return new frmKennel(session_, *this); }); });
   connect(mnuHelpContents, &QAction::triggered, this,
           [this] { showHelp(QStringLiteral("Main Menu.htm")); });
-  connect(mnuAbout, &QAction::triggered, this, [this] { showHelp(QStringLiteral("About.htm")); });
+  connect(mnuAbout, &QAction::triggered, this, [this] { showAbout(); });
 }
 
 void frmEntries::UpdateMenus() {
@@ -422,6 +423,14 @@ void frmEntries::showEvent(QShowEvent* event) {
 
 void frmEntries::showHelp(const QString& topic) {
   HelpViewer::showTopic(this, session_.paths.helpFolder(), topic);
+}
+
+void frmEntries::showAbout() {
+  // Beside the topic, the version and the folder where the program keeps the person's files.
+  HelpViewer::showTopic(this, session_.paths.helpFolder(), QStringLiteral("About.htm"))
+      ->setNote(QStringLiteral("%1 %2    Application home: %3")
+                    .arg(QString::fromUtf8(kProductName), QString::fromUtf8(kVersionText),
+                         QString::fromStdString(session_.paths.home().string())));
 }
 
 bool frmEntries::createTrackDatabase() {

@@ -142,6 +142,7 @@ class frmEntries : public QMainWindow {
  private:
   void buildMenus();
   void showHelp(const QString& topic);
+  void showAbout();
   // Shows a statistics window, made by open, in place of this one.
   void showStatistics(const std::function<QWidget*()>& open);
   // First use of the track: creates, fills and opens its database. False when the program

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -9,7 +11,9 @@
 #include "core/app/PrepareHome.h"
 #include "core/base/AppPaths.h"
 #include "core/base/CalendarDate.h"
+#include "core/base/HomeLocation.h"
 #include "core/db/Session.h"
+#include "ui/LogoPicture.h"
 #include "ui/QtUserPort.h"
 #include "ui/frmEntries.h"
 
@@ -18,9 +22,11 @@ using namespace korvane;
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(kProductName));
-  QApplication::setApplicationVersion(
-      QStringLiteral("%1.%2").arg(kVersionMajor).arg(kVersionMinor));
+  QApplication::setApplicationVersion(QString::fromUtf8(kVersionText));
   QApplication::setOrganizationName(QString::fromUtf8(kCompanyName));
+  // The desktop matches the windows to the menu entry (and its icon) by this name.
+  QApplication::setDesktopFileName(QStringLiteral("korvane"));
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LogoPicture::badgeImage(256))));
 
   QCommandLineParser options;
   options.setApplicationDescription(QStringLiteral("Korvane, greyhound handicapping"));
@@ -28,8 +34,8 @@ int main(int argc, char* argv[]) {
   options.addVersionOption();
   const QCommandLineOption homeOption(
       QStringLiteral("home"),
-      QStringLiteral("The application home (default: KORVANE_HOME, then "
-                     "the program's folder)."),
+      QStringLiteral("The application home (default: KORVANE_HOME, then the program's folder "
+                     "when laid out as a home, then ~/.local/share/korvane)."),
       QStringLiteral("DIR"));
   const QCommandLineOption todayOption(
       QStringLiteral("today"),
@@ -53,10 +59,10 @@ int main(int argc, char* argv[]) {
 
   std::optional<std::filesystem::path> home;
   if (options.isSet(homeOption)) home = options.value(homeOption).toStdString();
-  const std::filesystem::path installDir = AppPaths::executableDir();
-  const AppPaths paths = AppPaths::resolve(home, installDir);
+  const HomeLocation where = locateHome(home, AppPaths::executableDir());
+  const AppPaths paths(where.home);
   try {
-    prepareHome(paths, installDir);
+    prepareHome(paths, where.sharedFiles);
     std::filesystem::current_path(paths.home());
   } catch (const std::exception& e) {
     QMessageBox::critical(

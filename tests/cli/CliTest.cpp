@@ -87,5 +87,16 @@ TEST_F(CliTest, ExitCodesTellRefusalFromBadUsage) {
   EXPECT_NE(bad.err.find("not a valid value"), std::string::npos);
 }
 
+TEST_F(CliTest, VersionNamesTheHomeWithoutMakingIt) {
+  const std::string home = (folder_ / "not-yet").string();
+  for (const auto& args : {std::vector<std::string>{"--home", home, "--version"},
+                           std::vector<std::string>{"--version", "--home", home}}) {
+    const CliRun r = cli(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Korvane " KORVANE_VERSION_TEXT "\nApplication home: " + home + "\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "not-yet"));
+}
+
 }  // namespace
 }  // namespace korvane::testing

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -133,6 +134,19 @@ INSTANTIATE_TEST_SUITE_P(Entries, HelpEntryTest,
                                                     "Main Menu.htm"},
                                            HelpCase{"About", &frmEntries::mnuAbout, "About.htm"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, AboutShowsTheVersionAndTheHomeUnderItsTopic) {
+  window->mnuAbout->trigger();
+  const HelpViewer* viewer = openHelp(window.get());
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->note()->isVisibleTo(viewer));
+  EXPECT_EQ(viewer->note()->text(),
+            QStringLiteral("Korvane " KORVANE_VERSION_TEXT "    Application home: ") +
+                QString::fromStdString(session.paths.home().string()));
+
+  window->mnuHelpContents->trigger();
+  EXPECT_FALSE(viewer->note()->isVisibleTo(viewer)) << "the note belongs to the About entry";
+}
 
 }  // namespace
 }  // namespace korvane::testing

@@ -1,19 +1,8 @@
 #include "core/base/AppPaths.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <system_error>
 
 namespace korvane {
-
-AppPaths AppPaths::resolve(const std::optional<std::filesystem::path>& homeOption,
-                           const std::filesystem::path& executableDir) {
-  if (homeOption && !homeOption->empty()) return AppPaths(std::filesystem::absolute(*homeOption));
-  if (const char* env = std::getenv("KORVANE_HOME"); env && *env)
-    return AppPaths(std::filesystem::absolute(env));
-  return AppPaths(executableDir);
-}
 
 std::filesystem::path AppPaths::executableDir() {
   std::error_code ec;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 
 #include "core/base/Track.h"
 
@@ -12,9 +11,6 @@ class AppPaths {
  public:
   explicit AppPaths(std::filesystem::path home) : home_(std::move(home)) {}
 
-  // --home wins, then KORVANE_HOME, then the folder of the executable.
-  static AppPaths resolve(const std::optional<std::filesystem::path>& homeOption,
-                          const std::filesystem::path& executableDir);
   // The folder of the running executable.
   static std::filesystem::path executableDir();
 

@@ -2,17 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace korvane::testing {
 namespace {
 
-TEST(AppPaths, HomeFollowsOptionThenEnvironmentThenProgramFolder) {
-  ::setenv("KORVANE_HOME", "/tmp/from-env", 1);
-  EXPECT_EQ(AppPaths::resolve(std::filesystem::path("/tmp/opt"), "/exe").home(), "/tmp/opt");
-  EXPECT_EQ(AppPaths::resolve(std::nullopt, "/exe").home(), "/tmp/from-env");
-  ::unsetenv("KORVANE_HOME");
-  EXPECT_EQ(AppPaths::resolve(std::nullopt, "/exe").home(), "/exe");
+TEST(AppPaths, FilesLieInTheirFoldersOfTheHome) {
   const AppPaths p("/h");
   EXPECT_EQ(p.trackDatabase(Track(3)), "/h/Data/Korvane Track 3.mdb");
   EXPECT_EQ(p.compactTarget(Track(3)), "/h/Data/Korvane Track 32.mdb");
