@@ -46,5 +46,20 @@ TEST(PrepareHome, FilesThePersonHasAreKept) {
   EXPECT_EQ(folder.read("home/settings.ini"), "[HOSTS]\nTRACK0=http://mine\n");
 }
 
+TEST(PrepareHome, HelpPagesFollowAnUpgradeWhilePicturesStayThePersons) {
+  ScratchFolder folder;
+  writeSharedFiles(folder);
+  const AppPaths paths(folder / "home");
+  prepareHome(paths, folder / "share");
+  folder.write("share/help/About.htm", "<title>About</title> version 1.2");
+  folder.write("home/Pictures/1.JPG", "my own post picture");
+
+  EXPECT_EQ(prepareHome(paths, folder / "share"),
+            std::vector<std::filesystem::path>{paths.helpFolder() / "About.htm"});
+
+  EXPECT_EQ(folder.read("home/help/About.htm"), "<title>About</title> version 1.2");
+  EXPECT_EQ(folder.read("home/Pictures/1.JPG"), "my own post picture");
+}
+
 }  // namespace
 }  // namespace korvane::testing
