@@ -10,6 +10,7 @@
 
 #include "TrackSim.h"
 #include "core/db/Session.h"
+#include "core/app/PrepareHome.h"
 #include "core/app/TrackCreation.h"
 #include "core/backtest/DatabaseReplay.h"
 #include "core/backtest/WeightSweep.h"
@@ -49,13 +50,13 @@ Filled& filled() {
   std::ofstream(paths.globalSettings(), std::ios::trunc)
       << "[HOSTS]\nTRACK" << kTrack << "=" << kHost << "\n";
   f.session = std::make_unique<Session>(paths, f.port, kToday);
-  f.session->selectTrack(kTrack);
+  f.session->selectTrack(Track(kTrack));
   const auto today = tracksim::Date::fromYmd(kToday.year, kToday.month, kToday.day);
   const PageFetcher site = [today](const std::string& address) {
     return tracksim::renderPage(1, kTrack, address.substr(std::string_view(kHost).size()), today)
         .body;
   };
-  StartFill(*f.session, site, {});
+  StartFill(*f.session, site);
   f.lastRace = std::stoll(f.session->db->dbTrack->query("SELECT Max(RaceID) FROM Races").scalar());
   return f;
 }

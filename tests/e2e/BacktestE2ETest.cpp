@@ -9,6 +9,7 @@
 #include "cli/CliApp.h"
 #include "core/db/DatabaseLifecycle.h"
 #include "core/db/Session.h"
+#include "core/app/PrepareHome.h"
 #include "core/app/TrackCreation.h"
 #include "core/backtest/DatabaseReplay.h"
 #include "core/backtest/RaceSpan.h"
@@ -36,8 +37,8 @@ class BacktestE2E : public ::testing::TestWithParam<int> {
     prepareHome(paths_, KORVANE_BIN_DIR);
     std::ofstream(paths_.globalSettings(), std::ios::trunc)
         << "[HOSTS]\nTRACK" << track_ << "=" << sim_->host() << "\n";
-    session_.selectTrack(track_);
-    ASSERT_EQ(StartFill(session_, FetchPage, {}).outcome, CreationOutcome::Created);
+    session_.selectTrack(Track(track_));
+    ASSERT_EQ(StartFill(session_, FetchPage).outcome, CreationOutcome::Created);
     span_ = ReadRaceSpan(sql());
   }
 
@@ -131,7 +132,7 @@ TEST_P(BacktestE2E, TheCommandAnnouncesTheDefaultsAndPrintsTheSweepsTables) {
   ASSERT_EQ(runCli(static_cast<int>(argv.size()), argv.data(), out, err, in), 0) << err.str();
   EXPECT_EQ(err.str(), "There will be 40 iterations across 1001 races.  Continue? [Yes]\n");
 
-  session_.db = TrackDatabase::open(paths_.trackDatabase(track_));
+  session_.db = TrackDatabase::open(paths_.trackDatabase(Track(track_)));
   BacktestForm defaults;
   defaults.from = std::to_string(span_.defaultFrom());
   defaults.to = std::to_string(span_.defaultTo());
