@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "TrackSim.h"
-#include "core/db/Session.h"
 #include "core/app/PrepareHome.h"
 #include "core/app/TrackCreation.h"
 #include "core/backtest/DatabaseReplay.h"
 #include "core/backtest/WeightSweep.h"
+#include "core/db/Session.h"
 #include "support/FakeUserPort.h"
 
 namespace {

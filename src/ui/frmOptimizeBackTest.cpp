@@ -14,11 +14,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/backtest/BacktestTexts.h"
+#include "core/backtest/RaceSpan.h"
 #include "core/base/JobGate.h"
 #include "core/base/UserPort.h"
 #include "core/db/Session.h"
-#include "core/backtest/BacktestTexts.h"
-#include "core/backtest/RaceSpan.h"
 #include "ui/HelpViewer.h"
 #include "ui/ReturnChart.h"
 #include "ui/StatsGrid.h"

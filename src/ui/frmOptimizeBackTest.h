@@ -112,7 +112,7 @@ class frmOptimizeBackTest : public QWidget {
   Backtest backtest_;
   std::unique_ptr<BacktestRun> run_;
   std::optional<WaitCursor> hourglass_;
-  bool selectiveBet_ = false;  // "Selective Bet" ticked rather than "Always Bet"
+  bool selectiveBet_ = false;   // "Selective Bet" ticked rather than "Always Bet"
   bool closeAfterRun_ = false;  // a close was confirmed during the run
   QTimer poll_;
 };

@@ -7,13 +7,13 @@
 #include <sstream>
 
 #include "cli/CliApp.h"
-#include "core/db/DatabaseLifecycle.h"
-#include "core/db/Session.h"
 #include "core/app/PrepareHome.h"
 #include "core/app/TrackCreation.h"
 #include "core/backtest/DatabaseReplay.h"
 #include "core/backtest/RaceSpan.h"
 #include "core/backtest/WeightSweep.h"
+#include "core/db/DatabaseLifecycle.h"
+#include "core/db/Session.h"
 #include "e2e/SimProcess.h"
 #include "support/FakeUserPort.h"
 #include "support/ScratchFolder.h"

@@ -86,8 +86,7 @@ class OptimizeWindowTest : public MainWindowTest {
     QTimer watch;
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-      if (acted || !form || !form->running() || form->lblPercentComplete->text().isEmpty())
-        return;
+      if (acted || !form || !form->running() || form->lblPercentComplete->text().isEmpty()) return;
       acted = true;
       act();
     });

@@ -1,7 +1,7 @@
 #include "core/backtest/Backtest.h"
 
-#include "core/base/UserPort.h"
 #include "core/backtest/BacktestTexts.h"
+#include "core/base/UserPort.h"
 
 namespace korvane {
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <optional>
 
-#include "core/base/HandicapSettings.h"
 #include "core/backtest/BacktestParameters.h"
 #include "core/backtest/BacktestResults.h"
 #include "core/backtest/BacktestRun.h"
 #include "core/backtest/BestValues.h"
+#include "core/base/HandicapSettings.h"
 
 namespace korvane {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/base/HandicapSettings.h"
 #include "core/backtest/BetRules.h"
 #include "core/backtest/CustomPattern.h"
+#include "core/base/HandicapSettings.h"
 #include "core/handicap/PowerRatings.h"
 
 namespace korvane {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "core/base/HandicapSettings.h"
 #include "core/backtest/BacktestOutcome.h"
 #include "core/backtest/BacktestParameters.h"
+#include "core/base/HandicapSettings.h"
 
 namespace korvane {
 

@@ -4,9 +4,9 @@
 
 #include "core/backtest/BetEvaluation.h"
 #include "core/backtest/BetRules.h"
+#include "core/base/Text.h"
 #include "core/db/Database.h"
 #include "core/handicap/HandicapFactors.h"
-#include "core/base/Text.h"
 
 namespace korvane {
 
@@ -38,7 +38,8 @@ std::pair<std::string, std::string> lengthAndGrade(Database& db, std::int64_t ra
       db.prepare("SELECT Length, Grade FROM Races WHERE RaceID = ? ORDER BY rowid DESC LIMIT 1");
   st->bind({Value(raceID)});
   std::pair<std::string, std::string> out{"", "Scl"};
-  if (st->step()) out = {valueText(st->column(0)), std::string(trimSpaces(valueText(st->column(1))))};
+  if (st->step())
+    out = {valueText(st->column(0)), std::string(trimSpaces(valueText(st->column(1))))};
   return out;
 }
 

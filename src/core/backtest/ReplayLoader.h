@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "core/base/HandicapSettings.h"
 #include "core/backtest/RaceFacts.h"
+#include "core/base/HandicapSettings.h"
 #include "core/handicap/DogHistory.h"
 
 namespace korvane {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <thread>
 
-#include "core/base/NumberedError.h"
 #include "core/backtest/BacktestRace.h"
 #include "core/backtest/ReplayLoader.h"
+#include "core/base/NumberedError.h"
 #include "core/db/Database.h"
 
 namespace korvane {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/base/HandicapSettings.h"
 #include "core/backtest/BacktestOutcome.h"
 #include "core/backtest/BacktestParameters.h"
+#include "core/base/HandicapSettings.h"
 
 namespace korvane {
 
