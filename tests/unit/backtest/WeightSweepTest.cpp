@@ -121,67 +121,70 @@ TEST_F(WeightSweepTest, OutOfSampleScoresTheBestSetsOnTheLaterRaces) {
 
 // The window's situation: the run is a job of the gate, its workers reading through their own
 // read-only connection, while the window thread watches each time the job lets events run.
-class WatchingPort : public FakeUserPort {
- public:
-  std::function<void()> watch;
-  void pumpEvents() override {
-    FakeUserPort::pumpEvents();
-    if (watch) watch();
+class WeightSweepJobTest : public WeightSweepTest {
+ protected:
+  class WatchingPort : public FakeUserPort {
+   public:
+    std::function<void()> watch;
+    void pumpEvents() override {
+      FakeUserPort::pumpEvents();
+      if (watch) watch();
+    }
+  };
+
+  // 301 x 2 x 2 combinations on two workers, long enough to watch and to stop.
+  void SetUp() override {
+    WeightSweepTest::SetUp();
+    BacktestForm f = form(1, kRaces);
+    f.factors[0] = {"0", "300", "1"};
+    p_ = parameters(f);
+    run_ = std::make_unique<BacktestRun>(
+        std::make_unique<WeightSweep>(p_, settings_, BacktestResults(p_.customPattern),
+                                      BestValues(), 2),
+        double(p_.combinations() * kRaces));
   }
+
+  void runAsAJob() {
+    auto job = gate_.start(kBacktestJob, window_);
+    ASSERT_TRUE(job);
+    run_->run(*job, [this] { return Database::openReadOnly(file_); });
+  }
+
+  BacktestParameters p_;
+  std::unique_ptr<BacktestRun> run_;
+  JobGate gate_;
+  WatchingPort window_;
 };
 
-TEST_F(WeightSweepTest, ARunAsAJobIsWatchedWhileItGoesAndEndsAsTheStraightReplay) {
-  BacktestForm f = form(1, kRaces);
-  f.factors[0] = {"0", "300", "1"};
-  const BacktestParameters p = parameters(f);
-  BacktestRun run(std::make_unique<WeightSweep>(p, settings_, BacktestResults(p.customPattern),
-                                                BestValues(), 2),
-                  double(p.combinations() * kRaces));
-  JobGate gate;
-  WatchingPort window;
+TEST_F(WeightSweepJobTest, IsWatchedWhileItGoesAndEndsAsTheStraightReplay) {
   std::int64_t seen = 0;
-  window.watch = [&] {
-    const WeightSweep::Progress now = run.sweep().progress();
+  window_.watch = [&] {
+    const WeightSweep::Progress now = run_->sweep().progress();
     EXPECT_GE(now.processed, seen);
     seen = now.processed;
-    EXPECT_GE(run.progressValue(), 0);
-    EXPECT_LE(run.progressValue(), 100);
-    run.sweep().bestSoFar();
-    run.sweep().lastCompletedTable();
-    run.percentText();
+    EXPECT_GE(run_->progressValue(), 0);
+    EXPECT_LE(run_->progressValue(), 100);
+    run_->sweep().bestSoFar();
+    run_->sweep().lastCompletedTable();
+    run_->percentText();
   };
-  {
-    auto job = gate.start(kBacktestJob, window);
-    ASSERT_TRUE(job);
-    run.run(*job, [this] { return Database::openReadOnly(file_); });
-  }
-  EXPECT_GT(window.pumpCount, 0);
-  EXPECT_EQ(run.percentText(), "100.00% COMPLETE");
-  EXPECT_FALSE(run.outcome().stopped);
-  EXPECT_EQ(run.outcome().best, sweep(p, 1).best);
+  runAsAJob();
+  EXPECT_GT(window_.pumpCount, 0);
+  EXPECT_EQ(run_->percentText(), "100.00% COMPLETE");
+  EXPECT_FALSE(run_->outcome().stopped);
+  EXPECT_EQ(run_->outcome().best, sweep(p_, 1).best);
 }
 
-TEST_F(WeightSweepTest, AStopAskedOfTheJobEndsTheRunAfterTheRaceEachWorkerIsOn) {
-  BacktestForm f = form(1, kRaces);
-  f.factors[0] = {"0", "300", "1"};
-  const BacktestParameters p = parameters(f);
-  BacktestRun run(std::make_unique<WeightSweep>(p, settings_, BacktestResults(p.customPattern),
-                                                BestValues(), 2),
-                  double(p.combinations() * kRaces));
-  JobGate gate;
-  WatchingPort window;
-  window.watch = [&] {
-    if (run.sweep().progress().processed > 3 * kRaces) gate.requestStop();
+TEST_F(WeightSweepJobTest, AStopAskedOfTheJobEndsTheRunAfterTheRaceEachWorkerIsOn) {
+  window_.watch = [&] {
+    if (run_->sweep().progress().processed > 3 * kRaces) gate_.requestStop();
   };
-  {
-    auto job = gate.start(kBacktestJob, window);
-    run.run(*job, [this] { return Database::openReadOnly(file_); });
-  }
-  const BacktestOutcome& got = run.outcome();
+  runAsAJob();
+  const BacktestOutcome& got = run_->outcome();
   EXPECT_TRUE(got.stopped);
   EXPECT_GE(got.completedIterations, 1);
-  EXPECT_LT(got.completedIterations, p.combinations());
-  EXPECT_LT(got.processed, p.combinations() * kRaces);
+  EXPECT_LT(got.completedIterations, p_.combinations());
+  EXPECT_LT(got.processed, p_.combinations() * kRaces);
 }
 
 TEST_F(WeightSweepTest, NoFinishEstimateBeforeAnIterationCountsAHundredRaces) {
