@@ -4,6 +4,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
+#include "cli/TextTables.h"
 #include "core/db/DatabaseLifecycle.h"
 #include "core/handicap/EntriesDownloader.h"
 #include "core/handicap/RaceCardBuilder.h"
@@ -73,16 +74,6 @@ std::string right(const std::string& text, std::size_t columns) {
   return w >= columns ? text : std::string(columns - w, ' ') + text;
 }
 
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
 constexpr RaceCard::Column kFactorColumns[] = {RaceCard::Speed, RaceCard::Break,   RaceCard::Close,
                                                RaceCard::Class, RaceCard::Trouble, RaceCard::PR};
 
@@ -98,7 +89,7 @@ void printCard(std::ostream& out, const RaceCard& card) {
   }
 }
 
-void printCsv(std::ostream& out, const RaceCard& card) {
+void printCardCsv(std::ostream& out, const RaceCard& card) {
   for (std::size_t r = 1; r < card.rows.size(); ++r) {
     const RaceCard::Row& row = card.rows[r];
     out << card.raceNumber << "," << csvField(card.raceInfo) << "," << row[RaceCard::Post];
@@ -134,7 +125,7 @@ void addHandicapCommands(CLI::App& app, CliContext& ctx) {
         const auto built = LoadGrid1(s, program, race);
         if (!built) continue;
         if (o.csv) {
-          printCsv(ctx.out, *built);
+          printCardCsv(ctx.out, *built);
         } else {
           if (race > first) ctx.out << "\n";
           printCard(ctx.out, *built);

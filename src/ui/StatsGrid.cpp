@@ -21,7 +21,7 @@ StatsGrid::StatsGrid(QWidget* parent) : QTableWidget(parent) {
 }
 
 Qt::Alignment StatsGrid::alignmentOf(int column) const {
-  if (column == 0) return Qt::AlignCenter;
+  if (column == 0 || centred_) return Qt::AlignCenter;
   if (std::find(leftAligned_.begin(), leftAligned_.end(), column) != leftAligned_.end())
     return Qt::AlignLeft | Qt::AlignVCenter;
   return Qt::AlignRight | Qt::AlignVCenter;

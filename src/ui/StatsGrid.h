@@ -27,6 +27,8 @@ class StatsGrid : public QTableWidget {
 
   // Columns whose cells read left to right (names); the others are numbers, set to the right.
   void setLeftAligned(std::vector<int> columns) { leftAligned_ = std::move(columns); }
+  // Every cell centred instead.
+  void setCentred(bool centred) { centred_ = centred; }
 
   // The height that shows the headings and every row without a scroll bar.
   int fullHeight() const;
@@ -37,6 +39,7 @@ class StatsGrid : public QTableWidget {
   Qt::Alignment alignmentOf(int column) const;
 
   std::vector<int> leftAligned_;
+  bool centred_ = false;
 };
 
 // The text cells of a fixed-size table from the core as rows of a grid.

@@ -37,6 +37,7 @@
 #include "ui/frmAvgTimes.h"
 #include "ui/frmCreateDB.h"
 #include "ui/frmKennel.h"
+#include "ui/frmOptimizeBackTest.h"
 #include "ui/frmPostBias.h"
 #include "ui/frmResults.h"
 #include "ui/frmSplash.h"
@@ -217,7 +218,7 @@ void frmEntries::buildMenus() {
   bar->addMenu(mnuHelp);
 
   // The windows behind these entries are not part of the program yet.
-  for (QAction* later : {mnuAnalyzeBets, mnuClearBets, mnuOptimization}) later->setEnabled(false);
+  for (QAction* later : {mnuAnalyzeBets, mnuClearBets}) later->setEnabled(false);
   // These work on the race card on screen: none yet.
   cardShown(false);
 
@@ -233,6 +234,7 @@ void frmEntries::buildMenus() {
           [this] { showStatistics([this] { return new frmPostBias(session_, *this); }); });
   connect(mnuKennelAnalysis, &QAction::triggered, this,
           [this] { showStatistics([this] { return new frmKennel(session_, *this); }); });
+  connect(mnuOptimization, &QAction::triggered, this, &frmEntries::mnuOptimization_Click);
   connect(mnuHelpContents, &QAction::triggered, this,
           [this] { showHelp(QStringLiteral("Main Menu.htm")); });
   connect(mnuAbout, &QAction::triggered, this, [this] { showAbout(); });
@@ -588,6 +590,33 @@ void frmEntries::mnuPrintToPrinter_Click() {
   } catch (const std::exception& e) {
     session_.port->message(failureBoxText(e, "MnuFilePrint Sub"), Icon::Critical);
   }
+}
+
+frmOptimizeBackTest* frmEntries::backtestWindow() const {
+  return backtestWindow_;
+}
+
+void frmEntries::mnuOptimization_Click() {
+  if (!session_.db) return;
+  if (backtestWindow_) {
+    backtestWindow_->show();
+    backtestWindow_->raise();
+    backtestWindow_->activateWindow();
+    return;
+  }
+  WaitCursor hourglass;
+  try {
+    backtestWindow_ = new frmOptimizeBackTest(session_, this);
+  } catch (const NumberedError& e) {
+    hourglass.release();
+    session_.port->message(std::to_string(e.number()) + ", " + e.description(), Icon::Critical);
+    return;
+  } catch (const std::exception& e) {
+    hourglass.release();
+    session_.port->message(e.what(), Icon::Critical);
+    return;
+  }
+  backtestWindow_->show();
 }
 
 void frmEntries::Form_Activate() {

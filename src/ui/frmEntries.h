@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <filesystem>
@@ -21,6 +22,7 @@ class Job;
 class DownloadFrame;
 class RaceCardView;
 class RaceProgram;
+class frmOptimizeBackTest;
 class frmResults;
 class frmSplash;
 class frmStartUp;
@@ -90,6 +92,10 @@ class frmEntries : public QMainWindow {
   void cmdDownload_Click();
   // "Download Entries": today in the calendar, and the window widened to show the frame.
   void mnuDownloadEntries_Click();
+  // "Optimization": the backtest window (the one already open, if any); a track database it
+  // cannot load from is told as the error number, ", " and the description.
+  void mnuOptimization_Click();
+  frmOptimizeBackTest* backtestWindow() const;
   // "Print to File": the tip sheet of the program; the file written, or nullopt when none was
   // (the person has been told why, or another job runs).
   std::optional<std::filesystem::path> mnuPrintToFile_Click();
@@ -162,6 +168,7 @@ class frmEntries : public QMainWindow {
   Session& session_;
   std::unique_ptr<frmSplash> splash_;
   frmResults* results_ = nullptr;
+  QPointer<frmOptimizeBackTest> backtestWindow_;
   bool LoadedOnce = false;
   bool startedUp_ = false;
   bool exitPending_ = false;  // an exit asked for during the start-up or a download

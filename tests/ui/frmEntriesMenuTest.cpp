@@ -92,7 +92,7 @@ TEST_F(MenuTest, MenuBarHoldsEveryEntryInOrder) {
       "  ----",
       "  Kennel Analysis",
       "  ----",
-      "  Optimization [Ctrl+O] (disabled)",
+      "  Optimization [Ctrl+O]",
       "  ----",
       "  Tote Board [Ctrl+T] (disabled)",
       "&Help",

@@ -25,4 +25,10 @@ std::optional<double> valueNumber(const Value& v) {
   return ToDouble(valueText(v));
 }
 
+std::optional<std::int64_t> wholeNumberOf(const Value& v) {
+  if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
+  if (const auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(std::nearbyint(*d));
+  return std::nullopt;
+}
+
 }  // namespace korvane

@@ -20,5 +20,8 @@ std::string valueText(const Value& v);
 // The cell read as a number through its text (so a decimal column gives its 15-digit value);
 // nullopt for an empty cell or a text that is not a number.
 std::optional<double> valueNumber(const Value& v);
+// A numeric cell as a whole number (a decimal rounded, halves to even); nullopt for NULL and
+// text.
+std::optional<std::int64_t> wholeNumberOf(const Value& v);
 
 }  // namespace korvane

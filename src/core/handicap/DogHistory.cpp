@@ -1,6 +1,6 @@
 #include "core/handicap/DogHistory.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "core/base/Text.h"
 #include "core/db/Database.h"
@@ -12,8 +12,7 @@ namespace korvane {
 namespace {
 
 std::optional<int> wholeValue(const Value& v) {
-  if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<int>(*i);
-  if (const auto* d = std::get_if<double>(&v)) return static_cast<int>(std::nearbyint(*d));
+  if (const auto whole = wholeNumberOf(v)) return static_cast<int>(*whole);
   return std::nullopt;
 }
 
@@ -57,6 +56,15 @@ DogHistory DogHistory::Load(Database& db, std::int64_t dogID, std::int64_t maxRa
     history.rows.push_back(std::move(row));
   }
   return history;
+}
+
+DogHistory DogHistory::below(std::int64_t bound) const {
+  // Newest first: the rows below the bound are a tail.
+  const auto first = std::find_if(rows.begin(), rows.end(),
+                                  [bound](const Row& row) { return row.RaceID < bound; });
+  DogHistory earlier;
+  earlier.rows.assign(first, rows.end());
+  return earlier;
 }
 
 }  // namespace korvane

@@ -28,6 +28,9 @@ struct DogHistory {
 
   // The rows of DogRaceHistory of the dog with RaceID < maxRaceID, newest first.
   static DogHistory Load(Database& db, std::int64_t dogID, std::int64_t maxRaceID);
+
+  // The rows with RaceID < bound: the history as it stood before that race.
+  DogHistory below(std::int64_t bound) const;
 };
 
 }  // namespace korvane

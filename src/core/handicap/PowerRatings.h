@@ -11,6 +11,8 @@ namespace korvane {
 // The five weights the power rating combines the factors with.
 struct FactorWeights {
   double speed = 0, breakAverage = 0, closeAverage = 0, classRating = 0, troubleRating = 0;
+
+  friend bool operator==(const FactorWeights&, const FactorWeights&) = default;
 };
 
 // The race card's weights: those ending in 5 for the short class, in 6 for the long one.

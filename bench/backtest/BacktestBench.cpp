@@ -1,0 +1,155 @@
+// The backtest on a 180-day simulated track database: the window's default sweep (40 iterations
+// over the last 1001 races) against the straightforward replay that reads every race of every
+// iteration from the database, one single pass of each, and a sweep of 100,000 combinations.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "TrackSim.h"
+#include "core/app/PrepareHome.h"
+#include "core/app/TrackCreation.h"
+#include "core/backtest/DatabaseReplay.h"
+#include "core/backtest/WeightSweep.h"
+#include "core/db/Session.h"
+#include "support/FakeUserPort.h"
+
+namespace {
+
+using namespace korvane;
+
+using testing::FakeUserPort;
+
+const CalendarDate kToday{2008, 6, 1};
+constexpr int kTrack = 0;
+constexpr const char* kHost = "http://sim";
+
+struct Filled {
+  FakeUserPort port = FakeUserPort::quiet();
+  std::filesystem::path home = std::filesystem::temp_directory_path() / "korvane-bench-backtest";
+  std::unique_ptr<Session> session;
+  std::int64_t lastRace = 0;
+
+  ~Filled() {
+    if (session) session->db.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+  }
+};
+
+// A track created as on its first use: 180 days of the simulated site's charts (rendered in this
+// process, no server), the kennel ratings and the speed adjustments. Made once for the run.
+Filled& filled() {
+  static Filled f;
+  if (f.session) return f;
+  std::filesystem::remove_all(f.home);
+  AppPaths paths(f.home);
+  prepareHome(paths, KORVANE_BIN_DIR);
+  std::ofstream(paths.globalSettings(), std::ios::trunc)
+      << "[HOSTS]\nTRACK" << kTrack << "=" << kHost << "\n";
+  f.session = std::make_unique<Session>(paths, f.port, kToday);
+  f.session->selectTrack(Track(kTrack));
+  const auto today = tracksim::Date::fromYmd(kToday.year, kToday.month, kToday.day);
+  const PageFetcher site = [today](const std::string& address) {
+    return tracksim::renderPage(1, kTrack, address.substr(std::string_view(kHost).size()), today)
+        .body;
+  };
+  StartFill(*f.session, site);
+  f.lastRace = std::stoll(f.session->db->dbTrack->query("SELECT Max(RaceID) FROM Races").scalar());
+  return f;
+}
+
+// The window's parameters: the last 1001 races, and the default ranges or the given ones.
+BacktestParameters parameters(bool sweep,
+                              std::array<FactorBoxes, 5> ranges = BacktestForm().factors,
+                              std::int64_t races = 1001) {
+  Filled& f = filled();
+  BacktestForm form;
+  form.from = std::to_string(f.lastRace - races + 1);
+  form.to = std::to_string(f.lastRace);
+  form.sweep = sweep;
+  form.factors = ranges;
+  return *ReadBacktestParameters(form, f.session->settings);
+}
+
+double seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+BacktestOutcome sweep(const BacktestParameters& p) {
+  Filled& f = filled();
+  WeightSweep run(p, f.session->settings, BacktestResults(p.customPattern), BestValues());
+  run.run(*f.session->db->dbTrack);
+  return run.outcome();
+}
+
+BacktestOutcome straight(const BacktestParameters& p) {
+  Filled& f = filled();
+  return ReplayByProcedure(*f.session->db, f.port, p, f.session->settings,
+                           BacktestResults(p.customPattern), BestValues());
+}
+
+// Both ways in one run, with the figures the sweep is held to: at least 30 times faster than
+// the straightforward replay, and at most twice one single pass of it.
+void BM_DefaultSweepAgainstStraightReplay(benchmark::State& state) {
+  const BacktestParameters swept = parameters(true);
+  const BacktestParameters single = parameters(false);
+  double sweepSeconds = 0, straightSeconds = 0, passSeconds = 0, sweepPassSeconds = 0;
+  bool same = false;
+  for (auto _ : state) {
+    BacktestOutcome a, b;
+    sweepSeconds = seconds([&] { a = sweep(swept); });
+    straightSeconds = seconds([&] { b = straight(swept); });
+    passSeconds = seconds([&] { straight(single); });
+    sweepPassSeconds = seconds([&] { sweep(single); });
+    same = a.results == b.results && a.best == b.best;
+  }
+  state.counters["sweep_s"] = sweepSeconds;
+  state.counters["straight_s"] = straightSeconds;
+  state.counters["straight_pass_s"] = passSeconds;
+  state.counters["sweep_pass_s"] = sweepPassSeconds;
+  state.counters["times_faster"] = straightSeconds / sweepSeconds;
+  state.counters["sweep_over_pass"] = sweepSeconds / passSeconds;
+  state.counters["same_results"] = same ? 1 : 0;
+}
+BENCHMARK(BM_DefaultSweepAgainstStraightReplay)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+void BM_DefaultSweep(benchmark::State& state) {
+  const BacktestParameters p = parameters(true);
+  for (auto _ : state) benchmark::DoNotOptimize(sweep(p));
+}
+BENCHMARK(BM_DefaultSweep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 10 x 10 x 10 x n x n weight combinations over 1000 races (n = 10: 100,000 of them).
+void BM_SweepCombinations(benchmark::State& state) {
+  const std::string last = std::to_string(state.range(0) - 1);
+  const BacktestParameters p = parameters(
+      true,
+      {{{"0", "45", "5"}, {"0", "9", "1"}, {"0", "9", "1"}, {"0", last, "1"}, {"0", last, "1"}}},
+      1000);
+  for (auto _ : state) benchmark::DoNotOptimize(sweep(p));
+  state.counters["combinations"] = static_cast<double>(p.combinations());
+  state.counters["races"] = static_cast<double>(p.sweepRaces());
+  state.counters["ns_per_race"] =
+      benchmark::Counter(static_cast<double>(p.combinations() * p.sweepRaces()) *
+                             static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SweepCombinations)
+    ->ArgName("n")
+    ->Arg(2)
+    ->Arg(10)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

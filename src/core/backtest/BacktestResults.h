@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/backtest/BetKinds.h"
+
+namespace korvane {
+
+// The results table: what each kind bet and won over the races evaluated since the table was
+// last cleared. Kept as numbers; the cells are their texts.
+class BacktestResults {
+ public:
+  static constexpr std::size_t kRows = 8;
+  static constexpr std::size_t kColumns = 11;
+  using Cells = std::array<std::array<std::string, kColumns>, kRows>;
+
+  // Rows of the table (column 0 holds their labels).
+  enum Row {
+    kRaceCount = 0,
+    kRacesBet = 1,
+    kRacesWon = 2,
+    kPercentWon = 3,
+    kDollarsBet = 4,
+    kDollarsWon = 5,
+    kPercentROI = 6,
+    kPercentBet = 7,
+  };
+
+  struct Kind {
+    std::int64_t bets = 0;
+    std::int64_t won = 0;
+    double staked = 0;          // dollars
+    std::int64_t wonCents = 0;  // returned, in cents
+    bool wonWritten = false;    // "$ Won" shows two decimals once a return was added
+
+    friend bool operator==(const Kind&, const Kind&) = default;
+  };
+
+  // The cleared state, with the custom column headed by the pattern's text.
+  explicit BacktestResults(std::string customHeader = {})
+      : customHeader_(std::move(customHeader)) {}
+
+  // "Clear BackTest Grid": zero counts, the custom column headed by the given text.
+  void clear(std::string customHeader);
+
+  std::int64_t raceCount() const { return races_; }
+  const Kind& kind(BetKind k) const { return kinds_[static_cast<std::size_t>(k)]; }
+  const std::string& customHeader() const { return customHeader_; }
+  // The header follows the pattern typed into the window, without clearing.
+  void setCustomHeader(std::string header) { customHeader_ = std::move(header); }
+
+  void countRace() { ++races_; }
+  void countBet(BetKind k) { ++kinds_[static_cast<std::size_t>(k)].bets; }
+  void addStake(BetKind k, double dollars) {
+    kinds_[static_cast<std::size_t>(k)].staked += dollars;
+  }
+  void countWin(BetKind k) { ++kinds_[static_cast<std::size_t>(k)].won; }
+  void addReturn(BetKind k, std::int64_t cents) {
+    Kind& kind = kinds_[static_cast<std::size_t>(k)];
+    kind.wonCents += cents;
+    kind.wonWritten = true;
+  }
+
+  // "% Races Won" and "% ROI" in tenths of a percent, as their cells read back ("31.2%" is
+  // 312, "0%" 0): what the best sets compare.
+  std::int64_t percentWonTenths(BetKind k) const;
+  std::int64_t roiTenths(BetKind k) const;
+
+  // The cell texts: "31.2%" style percentages ("0%" where the ratio has no bets, stakes or
+  // races; "0" until a race is counted), "$ Won" with two decimals.
+  std::string cell(Row row, BetKind k) const;
+  Cells cells() const;
+
+  friend bool operator==(const BacktestResults&, const BacktestResults&) = default;
+
+ private:
+  std::array<Kind, kBetKinds> kinds_{};
+  std::int64_t races_ = 0;
+  std::string customHeader_;
+};
+
+// Row labels of column 0, rows 1 to 7.
+inline constexpr std::array<const char*, 7> kResultsRowLabels = {
+    "# Races Bet", "# Races Won", "% Races Won", "$ Bet", "$ Won", "% ROI", "% Bet"};
+
+// A ratio as the table shows it: a percentage with one decimal and "%"; "0%" without a
+// denominator.
+std::string PercentText(double numerator, double denominator);
+// Returned / staked - 1, the same way.
+std::string ReturnText(double returned, double staked);
+
+}  // namespace korvane
