@@ -236,6 +236,15 @@ std::string FormatFixed(double value, int decimals, int integerDigits) {
   return text;
 }
 
+std::string FormatNumber(double value, int decimals) {
+  std::string text = FormatFixed(value, decimals);
+  const std::size_t point = text.find('.');
+  const std::size_t digitsEnd = point == std::string::npos ? text.size() : point;
+  const std::size_t digitsBegin = text.front() == '-' ? 1 : 0;
+  for (std::size_t at = digitsEnd; at > digitsBegin + 3; at -= 3) text.insert(at - 3, ",");
+  return text;
+}
+
 std::string FormatUpTo(double value, int decimals) {
   const RoundedDigits r = roundDigits(value, decimals);
   const std::string integer = withoutLeadingZeros(r.integer);

@@ -76,16 +76,6 @@ std::optional<int> numberAt(std::string_view text, std::size_t at, std::size_t c
   return *value;
 }
 
-// Two decimals with the thousands grouped: 1234.5 shows as 1,234.50.
-std::string FormatNumber(double value, int decimals) {
-  std::string text = FormatFixed(value, decimals);
-  const std::size_t point = text.find('.');
-  std::size_t digitsEnd = point == kNone ? text.size() : point;
-  const std::size_t digitsBegin = text.front() == '-' ? 1 : 0;
-  for (std::size_t at = digitsEnd; at > digitsBegin + 3; at -= 3) text.insert(at - 3, ",");
-  return text;
-}
-
 std::string postText(int post) {
   return std::to_string(post);
 }
