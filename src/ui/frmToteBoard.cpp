@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/base/IniFile.h"
+#include "core/base/JobGate.h"
 #include "core/base/Numbers.h"
 #include "core/base/UserPort.h"
 #include "core/db/Session.h"
@@ -22,6 +23,7 @@
 #include "core/tote/ToteParser.h"
 #include "ui/HelpViewer.h"
 #include "ui/PanelStatusBar.h"
+#include "ui/QtUserPort.h"
 #include "ui/RaceCardView.h"
 #include "ui/frmEntries.h"
 
@@ -243,7 +245,7 @@ void frmToteBoard::showEvent(QShowEvent* event) {
 
 void frmToteBoard::closeEvent(QCloseEvent* event) {
   // An update lets events run between its clicks: the window goes once it has finished.
-  if (updating_) {
+  if (session_.jobs.running() == kToteUpdateJob) {
     closePending_ = true;
     event->ignore();
     return;
@@ -295,22 +297,27 @@ void frmToteBoard::followRace(int toteRace) {
 }
 
 void frmToteBoard::UpdateTote() {
-  // One update at a time, and none while the main window rebuilds or downloads its card: an
-  // update lets events run, and a timer tick or a Refresh may come in meanwhile.
-  if (updating_ || mainWindow_.workRunning()) return;
   if (!viewer_) {
     sbStatus->panel(1)->setText(QStringLiteral("No way to reach a tote viewer in this program."));
     return;
   }
-  updating_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{updating_};
-  sbStatus->panel(1)->setText(QStringLiteral("Reading the tote..."));
-
-  const ToteUpdateResult result =
-      korvane::UpdateTote(*viewer_, board_, context(), {MouseX, MouseY});
+  // An update lets events run between its clicks: the gate refuses a second one started
+  // meanwhile (a tick, a Refresh) and any update while other long work runs.
+  auto job = session_.jobs.start(kToteUpdateJob, *session_.port);
+  if (!job) {
+    const std::string running = session_.jobs.running();
+    if (running != kToteUpdateJob)
+      sbStatus->panel(1)->setText(
+          QString::fromStdString("The tote was not read: \"" + running + "\" is running."));
+    return;
+  }
+  ToteUpdateResult result;
+  {
+    const auto route = QtUserPort::workIn(*session_.port, sbStatus->panel(1), nullptr);
+    job->status("Reading the tote...");
+    result = korvane::UpdateTote(*job, *viewer_, board_, context(), {MouseX, MouseY});
+  }
+  job.reset();
   showBoard();
   std::string notes;
   for (const std::string& note : result.notes) notes += (notes.empty() ? "" : "  ") + note;

@@ -97,7 +97,6 @@ class frmToteBoard : public QMainWindow {
   OddsChoice odds_ = OddsChoice::MyOdds;
   bool alert_ = false;
   bool loaded_ = false;
-  bool updating_ = false;
   bool closePending_ = false;  // closed during an update: closes when it ends
 };
 

@@ -9,6 +9,7 @@
 #include "ExpectedTote.h"
 #include "ScreenViewer.h"
 #include "ToteScreen.h"
+#include "core/base/JobGate.h"
 #include "core/tote/ToteCapture.h"
 #include "support/FakeUserPort.h"
 
@@ -64,14 +65,20 @@ class ToteViewReadingTest : public ::testing::TestWithParam<Case> {
 
   const ToteMarket& market() { return viewer.screens.front().market(); }
 
+  ToteUpdateResult update() {
+    auto job = gate.start(kToteUpdateJob, port);
+    return UpdateTote(*job, viewer, board, context, {});
+  }
+
   FakeUserPort port;
+  JobGate gate;
   ScreenViewer viewer;
   ToteContext context;
   ToteBoard board;
 };
 
 TEST_P(ToteViewReadingTest, EveryTableReadsTheViewersBetting) {
-  const ToteUpdateResult result = UpdateTote(viewer, board, context, {});
+  const ToteUpdateResult result = update();
   ASSERT_TRUE(result.captured());
   EXPECT_TRUE(result.notes.empty()) << result.notes.front();
   EXPECT_TRUE(port.messages.empty());
@@ -93,7 +100,7 @@ TEST_P(ToteViewReadingTest, AViewerWithoutOddsStopsTheUpdate) {
   ScreenOptions o = GetParam().options;
   o.noOdds = true;
   viewer.screens = {ToteScreen(o)};
-  const ToteUpdateResult result = UpdateTote(viewer, board, context, {});
+  const ToteUpdateResult result = update();
   EXPECT_EQ(result.outcome, ToteUpdateResult::Outcome::NoData);
   EXPECT_EQ(port.messageTexts(), std::vector<std::string>{"No Data currently available."});
   EXPECT_EQ(board.GridWPS, ToteGrid(10, 8));

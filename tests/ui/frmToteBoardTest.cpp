@@ -11,6 +11,7 @@
 #include "ScreenViewer.h"
 #include "TodaysCard.h"
 #include "core/base/IniFile.h"
+#include "core/base/JobGate.h"
 #include "core/handicap/RaceProgram.h"
 #include "core/tote/ToteParser.h"
 #include "ui/PanelStatusBar.h"
@@ -265,6 +266,39 @@ TEST_F(ToteBoardTest, ClosedDuringAnUpdateItGoesWhenTheUpdateEnds) {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(board);
+}
+
+TEST_F(ToteBoardTest, TheJobGateRefusesAnUpdateWhileOtherWorkRunsOrAnUpdateRuns) {
+  showViewer(ViewerKind::WebBet, 2, 5);
+  frmToteBoard& b = openBoard();
+  {
+    auto tipSheet = session.jobs.start(kTipSheetJob, port);
+    ASSERT_TRUE(tipSheet);
+    const int before = screens.clicks;
+    b.mnuRefresh->trigger();
+    b.ToteTimer_Timer();
+    b.ToteTimer_Timer();
+    EXPECT_EQ(screens.clicks, before);
+    EXPECT_EQ(status(), "The tote was not read: \"Tip sheet\" is running.");
+  }
+  // A Refresh or a tick that comes in between the clicks of an update is refused by the same
+  // gate, and the main window's own long work waits for the update's end.
+  int clicksInside = -1;
+  bool downloadRefused = false;
+  screens.duringClick = [&] {
+    screens.duringClick = nullptr;
+    const int before = screens.clicks;
+    b.mnuRefresh->trigger();
+    b.ToteTimer_Timer();
+    b.ToteTimer_Timer();
+    clicksInside = screens.clicks - before;
+    downloadRefused = !session.jobs.start(kEntriesDownloadJob, port);
+  };
+  b.mnuRefresh->trigger();
+  EXPECT_EQ(clicksInside, 0);
+  EXPECT_TRUE(downloadRefused);
+  EXPECT_EQ(status(), "Ready...");
+  EXPECT_FALSE(session.jobs.busy());
 }
 
 TEST_F(ToteBoardTest, WithoutADesktopTheBoardSaysSo) {

@@ -1,5 +1,6 @@
 #include "core/tote/ToteCapture.h"
 
+#include "core/base/JobGate.h"
 #include "core/base/Numbers.h"
 #include "core/base/UserPort.h"
 #include "core/tote/ToteParser.h"
@@ -20,7 +21,7 @@ constexpr int kTextAbove = 50;   // its text, above the tabs
 // Clicks, keys and captures of one update.
 class Capturing {
  public:
-  Capturing(ToteViewer& viewer, UserPort& port) : viewer_(viewer), port_(port) {}
+  Capturing(ToteViewer& viewer, Job& job) : viewer_(viewer), job_(job), port_(job.port()) {}
 
   void ClickAt(int x, int y) {
     viewer_.movePointer(x, y);
@@ -45,6 +46,14 @@ class Capturing {
 
   void pumpEvents() { port_.pumpEvents(); }
 
+  // Between two views: true once the job was asked to stop.
+  bool stopped(ToteUpdateResult& result) {
+    if (!job_.stopRequested()) return false;
+    result.outcome = ToteUpdateResult::Outcome::Stopped;
+    result.notes.push_back("Stopped: the tables read so far were kept.");
+    return true;
+  }
+
  private:
   void SendKeysWait(std::string_view keys) {
     viewer_.sendKeys(keys);
@@ -53,6 +62,7 @@ class Capturing {
   }
 
   ToteViewer& viewer_;
+  Job& job_;
   UserPort& port_;
 };
 
@@ -76,12 +86,14 @@ ToteUpdateResult readLink2Tote(Capturing& s, ToteBoard& board, const ToteContext
   const std::string wps = s.Capture();
   if (holdsNoData(wps)) return noData(*context.port);
   note(result, ParseWPS(board, wps, context));
+  if (s.stopped(result)) return result;
 
   s.ClickAt(kLink2TotePerfecta, kLink2ToteRow);
   s.pause(kLink2TotePause);
   const std::string perfecta = s.Capture();
   s.pumpEvents();
   note(result, ParsePerfecta(board, perfecta, context));
+  if (s.stopped(result)) return result;
 
   s.ClickAt(kLink2ToteQuinela, kLink2ToteRow);
   s.pause(kLink2TotePause);
@@ -98,6 +110,7 @@ ToteUpdateResult readRacingChannel(Capturing& s, ToteBoard& board, const ToteCon
   s.ClickAt(first.x, y0);
   s.pause(kRacingChannelPause);
   const std::string pools = s.Capture();
+  if (s.stopped(result)) return result;
   const int d = RacingChannelWinX(pools, first.x);
   const bool quinela = pools.find("QIN") != std::string::npos;
 
@@ -107,6 +120,7 @@ ToteUpdateResult readRacingChannel(Capturing& s, ToteBoard& board, const ToteCon
   const std::string wps = s.Capture();
   if (holdsNoData(wps)) return noData(*context.port);
   note(result, ParseWPS(board, wps, context));
+  if (s.stopped(result)) return result;
 
   // Perfecta, then quinela: the bet's tab, the probables switch, the text.
   const auto probables = [&](int tab) {
@@ -120,6 +134,7 @@ ToteUpdateResult readRacingChannel(Capturing& s, ToteBoard& board, const ToteCon
   const std::string perfecta = probables(d + kTab);
   s.pumpEvents();
   note(result, ParsePerfecta(board, perfecta, context));
+  if (s.stopped(result)) return result;
   if (quinela) {
     note(result, ParseQuinela(board, probables(d + 2 * kTab), context));
   } else {
@@ -154,8 +169,8 @@ bool IsValidPosition(std::string_view text) {
   return value && *value > 0 && *value <= 1000;
 }
 
-ToteUpdateResult UpdateTote(ToteViewer& viewer, ToteBoard& board, const ToteContext& context,
-                            ClickPoint first) {
+ToteUpdateResult UpdateTote(Job& job, ToteViewer& viewer, ToteBoard& board,
+                            const ToteContext& context, ClickPoint first) {
   const std::string_view title = ToteWindowTitle(context.source);
   switch (viewer.find(title)) {
     case ToteViewer::Search::NoDesktop:
@@ -166,13 +181,13 @@ ToteUpdateResult UpdateTote(ToteViewer& viewer, ToteBoard& board, const ToteCont
     case ToteViewer::Search::Found:
       break;
   }
-  UserPort& port = *context.port;
+  ToteContext onJob = context;
+  onJob.port = &job.port();
   viewer.bringToTop();
-  port.pumpEvents();
-  Capturing session(viewer, port);
-  return context.source == ToteSource::Link2Tote
-             ? readLink2Tote(session, board, context)
-             : readRacingChannel(session, board, context, first);
+  onJob.port->pumpEvents();
+  Capturing session(viewer, job);
+  return context.source == ToteSource::Link2Tote ? readLink2Tote(session, board, onJob)
+                                                 : readRacingChannel(session, board, onJob, first);
 }
 
 }  // namespace korvane

@@ -8,6 +8,8 @@
 
 namespace korvane {
 
+class Job;
+
 // The desktop the tote viewer runs on: its windows, the pointer, the keyboard and the
 // clipboard. The X11 front end drives a real desktop; tests drive a simulated viewer.
 class ToteViewer {
@@ -42,9 +44,10 @@ struct ClickPoint {
 };
 
 // How an update went: whether it got past the first capture (the post time alert applies
-// then) and the notes that tell the status bar what was kept and why.
+// then) and the notes that tell the status bar what was kept and why. A stop asked of the job
+// (the program closing) ends it between two views, the tables read so far kept.
 struct ToteUpdateResult {
-  enum class Outcome { NoViewer, NoData, Captured };
+  enum class Outcome { NoViewer, NoData, Captured, Stopped };
   Outcome outcome = Outcome::NoViewer;
   std::vector<std::string> notes;
 
@@ -52,9 +55,10 @@ struct ToteUpdateResult {
 };
 
 // Finds the viewer of the chosen source, brings it to the top and reads its views in turn,
-// handing each capture to its parser. Pauses go through the context's user port.
-ToteUpdateResult UpdateTote(ToteViewer& viewer, ToteBoard& board, const ToteContext& context,
-                            ClickPoint first);
+// handing each capture to its parser, as the job the caller holds (the gate lets one long job
+// run at a time). Boxes, pauses and event pumps go through the job's port.
+ToteUpdateResult UpdateTote(Job& job, ToteViewer& viewer, ToteBoard& board,
+                            const ToteContext& context, ClickPoint first);
 
 // Where the Racing Channel's win/place/show view is clicked: the first click's x, moved by
 // the bets the first capture lists (their tabs shift the view's tab).

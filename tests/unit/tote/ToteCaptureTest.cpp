@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/base/JobGate.h"
 #include "support/FakeUserPort.h"
 
 namespace korvane::testing {
@@ -19,6 +21,7 @@ class RecordingViewer : public ToteViewer {
   std::vector<std::string> windows;  // titles, top of the stack first
   std::deque<std::string> copies;
   std::vector<std::string> steps;
+  std::function<void()> afterCopy;  // runs once each copy has been read
 
   Search find(std::string_view titlePart) override {
     steps.push_back("find " + std::string(titlePart));
@@ -41,6 +44,7 @@ class RecordingViewer : public ToteViewer {
       clipboard_ = copies.front();
       copies.pop_front();
     }
+    if (afterCopy) afterCopy();
     return clipboard_;
   }
 
@@ -60,7 +64,14 @@ class ToteCaptureTest : public ::testing::Test {
     return out;
   }
 
+  // One update as the job the gate gives.
+  ToteUpdateResult update(ClickPoint first = {}) {
+    auto job = gate.start(kToteUpdateJob, port);
+    return UpdateTote(*job, viewer, board, context, first);
+  }
+
   FakeUserPort port;
+  JobGate gate;
   RecordingViewer viewer;
   ToteContext context;
   ToteBoard board;
@@ -72,7 +83,7 @@ TEST_F(ToteCaptureTest, Link2ToteClicksItsThreeButtonsAndGoesBackToTheFirst) {
   context.source = ToteSource::Link2Tote;
   viewer.windows = {"Some editor", "Paydog Link2Tote - Race 2"};
   viewer.copies = {"Paydog Link2Tote  Race 2  MTP: 4 \n#\n1  5-2  100  100  100", "perf", "quin"};
-  const ToteUpdateResult result = UpdateTote(viewer, board, context, {});
+  const ToteUpdateResult result = update();
   EXPECT_TRUE(result.captured());
   EXPECT_EQ(viewer.steps.front(), "find Paydog Link2Tote");
   EXPECT_EQ(viewer.steps[1], "top");
@@ -92,7 +103,7 @@ TEST_F(ToteCaptureTest, RacingChannelFindsItsWinTabFromTheBetsOffered) {
   viewer.copies = {kPoolsAll,
                    "Web Bet    Race 6    3 MTP  \n#\n1    5/2    Aa    2    10    10    10    1%",
                    "perf", "quin"};
-  const ToteUpdateResult result = UpdateTote(viewer, board, context, {300, 400});
+  const ToteUpdateResult result = update({300, 400});
   EXPECT_TRUE(result.captured());
   // d = 300 - 35 - 35: the pick 4 and daily double tabs push the win tab left.
   EXPECT_EQ(clicks(),
@@ -112,7 +123,7 @@ TEST_F(ToteCaptureTest, RacingChannelWithoutQuinelaClearsItsTable) {
   viewer.windows = {"Web Bet"};
   viewer.copies = {"Bets: WPS EXA TRI",
                    "Web Bet    Race 1    2 MTP  \n1    2    Aa    2    1    1    1    1", "perf"};
-  UpdateTote(viewer, board, context, {});
+  update();
   EXPECT_EQ(clicks().size(), 7u);
   EXPECT_EQ(board.GridQuinela, ToteGrid(9, 9));
 }
@@ -132,7 +143,7 @@ TEST_F(ToteCaptureTest, NoOddsFromTheViewerStopsTheUpdateWithItsMessage) {
        {std::string("Race 1\nNo Odds data is currently available."), std::string()}) {
     viewer.copies = {first};
     port.messages.clear();
-    const ToteUpdateResult result = UpdateTote(viewer, board, context, {});
+    const ToteUpdateResult result = update();
     EXPECT_EQ(result.outcome, ToteUpdateResult::Outcome::NoData);
     EXPECT_EQ(port.messageTexts(), std::vector<std::string>{"No Data currently available."});
     EXPECT_EQ(board.ToteRaceNumber, 0);
@@ -141,12 +152,26 @@ TEST_F(ToteCaptureTest, NoOddsFromTheViewerStopsTheUpdateWithItsMessage) {
 
 TEST_F(ToteCaptureTest, NoViewerWindowReadsNothingAndSaysSoOnlyInTheStatusBar) {
   viewer.windows = {"web bet", "Paydog Link2Tote"};  // the title test minds letter case
-  const ToteUpdateResult result = UpdateTote(viewer, board, context, {});
+  const ToteUpdateResult result = update();
   EXPECT_EQ(result.outcome, ToteUpdateResult::Outcome::NoViewer);
   EXPECT_EQ(result.notes,
             std::vector<std::string>{"No window titled \"Web Bet\" is open: nothing was read."});
   EXPECT_TRUE(port.messages.empty());
   EXPECT_EQ(viewer.steps.size(), 1u);
+}
+
+TEST_F(ToteCaptureTest, AStopEndsTheUpdateBetweenViewsKeepingWhatWasRead) {
+  context.source = ToteSource::Link2Tote;
+  viewer.windows = {"Paydog Link2Tote"};
+  viewer.copies = {"Race 4  MTP: 0 \n#\n1  5-2  100  100  100", "perf", "quin"};
+  board.GridPerfecta.at(1, 2) = "12";
+  viewer.afterCopy = [this] { gate.requestStop(); };
+  const ToteUpdateResult result = update();
+  EXPECT_EQ(result.outcome, ToteUpdateResult::Outcome::Stopped);
+  EXPECT_FALSE(result.captured()) << "no post time alert while the program closes";
+  EXPECT_EQ(board.GridWPS.at(1, 1), "5-2");
+  EXPECT_EQ(board.GridPerfecta.at(1, 2), "12") << "the perfecta view was never read";
+  EXPECT_EQ(clicks(), std::vector<std::string>{"click 225,225"});
 }
 
 TEST(IsValidPosition, TakesWholeNumbersFromOneToAThousand) {
