@@ -5,6 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+command -v clang++ >/dev/null || {
+  echo "The fuzz targets need clang: apt-get install clang" >&2
+  exit 1
+}
+
 seconds="${1:-60}"
 shift || true
 targets=("$@")

@@ -301,6 +301,26 @@ TEST_F(ToteBoardTest, TheJobGateRefusesAnUpdateWhileOtherWorkRunsOrAnUpdateRuns)
   EXPECT_FALSE(session.jobs.busy());
 }
 
+TEST_F(ToteBoardTest, AnExitAskedDuringAnUpdateStopsItAtTheNextViewAndThenCloses) {
+  showViewer(ViewerKind::WebBet, 2, 5);
+  frmToteBoard& b = openBoard();
+  showViewer(ViewerKind::WebBet, 3, 5);
+  const int before = screens.clicks;
+  screens.duringClick = [this] {
+    screens.duringClick = nullptr;
+    window->close();
+  };
+  b.mnuRefresh->trigger();
+  EXPECT_EQ(screens.clicks - before, 1) << "the update ends after the view it was reading";
+  EXPECT_EQ(b.lblRaceNumber->text().toStdString(), "Race 2") << "race 3's view was never read";
+  EXPECT_EQ(mainRace(), "Race # 2");
+  EXPECT_TRUE(port.boxTexts().empty()) << "no question while the update ran";
+  QTest::qWait(1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(port.boxTexts(), std::vector<std::string>{"Close Korvane?"});
+  EXPECT_EQ(session.db, nullptr);
+}
+
 TEST_F(ToteBoardTest, WithoutADesktopTheBoardSaysSo) {
   NoDesktop none;
   desktop = &none;
