@@ -44,6 +44,38 @@ std::string XdoKeySequence(std::string_view keys) {
   return sequence;
 }
 
+// A request about a window that has gone (the viewer closed during a capture) fails with an X
+// error, and Xlib's own handler ends the program on it. While the viewer is driven such errors
+// are counted instead; the previous handler comes back at the end.
+class XErrorTrap {
+ public:
+  explicit XErrorTrap(Display* display) : display_(display) {
+    errors_ = 0;
+    previous_ = XSetErrorHandler(&count);
+  }
+  ~XErrorTrap() {
+    XSync(display_, False);
+    XSetErrorHandler(previous_);
+  }
+  XErrorTrap(const XErrorTrap&) = delete;
+  XErrorTrap& operator=(const XErrorTrap&) = delete;
+
+  // Whether a request made so far failed.
+  bool failed() {
+    XSync(display_, False);
+    return errors_ > 0;
+  }
+
+ private:
+  static int count(Display*, XErrorEvent*) {
+    ++errors_;
+    return 0;
+  }
+  static inline int errors_ = 0;
+  Display* display_;
+  XErrorHandler previous_;
+};
+
 }  // namespace
 
 struct X11ToteViewer::Desktop {
@@ -114,6 +146,7 @@ X11ToteViewer::~X11ToteViewer() = default;
 ToteViewer::Search X11ToteViewer::find(std::string_view titlePart) {
   desktop_->viewer = 0;
   if (!desktop_->xdo) return Search::NoDesktop;
+  XErrorTrap trap(desktop_->xdo->xdpy);
   const std::string pattern = literalPattern(titlePart);
   xdo_search_t search{};
   search.winname = pattern.c_str();
@@ -143,29 +176,44 @@ ToteViewer::Search X11ToteViewer::find(std::string_view titlePart) {
   return Search::Found;
 }
 
-void X11ToteViewer::bringToTop() {
+template <typename Request>
+void X11ToteViewer::drive(Request request) {
   if (!desktop_->viewer) return;
-  xdo_raise_window(desktop_->xdo, desktop_->viewer);
-  XFlush(desktop_->xdo->xdpy);
+  XErrorTrap trap(desktop_->xdo->xdpy);
+  request(desktop_->xdo, desktop_->viewer);
+  // The viewer has gone: the rest of the update clicks and types nowhere.
+  if (trap.failed()) desktop_->viewer = 0;
+}
+
+void X11ToteViewer::bringToTop() {
+  drive([](xdo_t* xdo, Window viewer) { xdo_raise_window(xdo, viewer); });
 }
 
 void X11ToteViewer::movePointer(int x, int y) {
-  if (!desktop_->viewer) return;
-  xdo_move_mouse_relative_to_window(desktop_->xdo, desktop_->viewer, x, y);
+  drive([x, y](xdo_t* xdo, Window viewer) {
+    // The client point on the screen, asked of the server in one request: a viewer that has
+    // gone fails here rather than inside libxdo's own window lookup.
+    Window child = 0;
+    int screenX = 0, screenY = 0;
+    if (XTranslateCoordinates(xdo->xdpy, viewer, DefaultRootWindow(xdo->xdpy), x, y, &screenX,
+                              &screenY, &child))
+      xdo_move_mouse(xdo, screenX, screenY, DefaultScreen(xdo->xdpy));
+  });
 }
 
 void X11ToteViewer::pressLeft() {
-  if (desktop_->viewer) xdo_mouse_down(desktop_->xdo, desktop_->viewer, kLeftButton);
+  drive([](xdo_t* xdo, Window viewer) { xdo_mouse_down(xdo, viewer, kLeftButton); });
 }
 
 void X11ToteViewer::releaseLeft() {
-  if (desktop_->viewer) xdo_mouse_up(desktop_->xdo, desktop_->viewer, kLeftButton);
+  drive([](xdo_t* xdo, Window viewer) { xdo_mouse_up(xdo, viewer, kLeftButton); });
 }
 
 void X11ToteViewer::sendKeys(std::string_view keys) {
-  if (!desktop_->viewer) return;
   const std::string sequence = XdoKeySequence(keys);
-  xdo_send_keysequence_window(desktop_->xdo, desktop_->viewer, sequence.c_str(), kKeyDelayUs);
+  drive([&sequence](xdo_t* xdo, Window viewer) {
+    xdo_send_keysequence_window(xdo, viewer, sequence.c_str(), kKeyDelayUs);
+  });
 }
 
 void X11ToteViewer::clearClipboard() {

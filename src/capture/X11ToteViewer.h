@@ -29,6 +29,10 @@ class X11ToteViewer : public ToteViewer {
   std::string desktopProblem() const override { return problem_; }
 
  private:
+  // Runs one request on the viewer's window; a viewer that has gone is dropped.
+  template <typename Request>
+  void drive(Request request);
+
   struct Desktop;
   std::unique_ptr<Desktop> desktop_;
   std::string problem_;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "ExpectedTote.h"
 #include "MainWindowTest.h"
@@ -43,6 +44,12 @@ class ViewerProcess {
     if (!process_.waitForFinished(5000)) process_.kill();
   }
 
+  // The viewer goes at once, its windows with it.
+  void kill() {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
+
   // Waits until the viewer's window is on the desktop.
   bool waitForWindow(const std::string& title) {
     X11ToteViewer desktop;
@@ -75,7 +82,7 @@ void PrintTo(const Case& c, std::ostream* out) {
   *out << c.name;
 }
 
-class ToteBoardX11Test : public MainWindowTest, public ::testing::WithParamInterface<Case> {
+class X11BoardTest : public MainWindowTest {
  protected:
   void SetUp() override {
     // The capture's pauses give the viewer its time to redraw: they must pass for real here.
@@ -87,7 +94,13 @@ class ToteBoardX11Test : public MainWindowTest, public ::testing::WithParamInter
     ASSERT_GE(window->program().raceCount(), 4);
     port.boxes.clear();
   }
+
+  std::string status(const frmToteBoard& board) {
+    return board.sbStatus->panel(1)->text().toStdString();
+  }
 };
+
+class ToteBoardX11Test : public X11BoardTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(ToteBoardX11Test, ReadsTheViewerAndTheMainWindowFollowsItsRace) {
   ScreenOptions o;
@@ -106,7 +119,7 @@ TEST_P(ToteBoardX11Test, ReadsTheViewerAndTheMainWindowFollowsItsRace) {
   if (link2Tote) board->mnuBoard[0]->trigger();
   board->Form_Load();
 
-  EXPECT_EQ(board->sbStatus->panel(1)->text().toStdString(), "Ready...");
+  EXPECT_EQ(status(*board), "Ready...");
   EXPECT_EQ(port.boxTexts(), std::vector<std::string>{});
   EXPECT_EQ(window->raceCard->lblRace->text().toStdString(), "Race # 3");
   EXPECT_EQ(board->lblRaceNumber->text().toStdString(), "Race 3");
@@ -122,6 +135,37 @@ TEST_P(ToteBoardX11Test, ReadsTheViewerAndTheMainWindowFollowsItsRace) {
   // The top pick of the card now on screen, race 3, has the yellow row.
   const int top = std::stoi(window->raceCard->card().cell(1, RaceCard::Post));
   EXPECT_EQ(board->GridWPS->item(top, 1)->background().color(), QColor(255, 255, 0));
+  board->close();
+}
+
+TEST_F(X11BoardTest, AViewerClosedDuringAnUpdateLeavesTheProgramRunning) {
+  ScreenOptions o;
+  o.kind = ViewerKind::Link2Tote;
+  o.race = 3;
+  o.minutesToPost = 6;
+  ViewerProcess viewer(o);
+  ASSERT_TRUE(viewer.waitForWindow("Paydog Link2Tote"));
+  frmToteBoard* board = window->mnuToteBoard_Click();
+  ASSERT_TRUE(board);
+  board->mnuBoard[0]->trigger();
+
+  // The viewer goes once the win/place/show view has been read, in the pause after the click on
+  // its perfecta button: the update's next keys and clicks find no window.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (port.waits.size() < 6) return;
+    watch.stop();
+    viewer.kill();
+  });
+  watch.start(5);
+  board->Form_Load();
+
+  EXPECT_FALSE(session.jobs.busy());
+  EXPECT_EQ(board->lblRaceNumber->text().toStdString(), "Race 3");
+  EXPECT_EQ(window->raceCard->lblRace->text().toStdString(), "Race # 3");
+  EXPECT_NE(status(*board), "Reading the tote...");
+  board->mnuRefresh->trigger();
+  EXPECT_EQ(status(*board), "No window titled \"Paydog Link2Tote\" is open: nothing was read.");
   board->close();
 }
 
