@@ -1,5 +1,6 @@
 #include "core/base/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -237,12 +238,15 @@ std::string FormatFixed(double value, int decimals, int integerDigits) {
 }
 
 std::string FormatNumber(double value, int decimals) {
-  std::string text = FormatFixed(value, decimals);
-  const std::size_t point = text.find('.');
-  const std::size_t digitsEnd = point == std::string::npos ? text.size() : point;
-  const std::size_t digitsBegin = text.front() == '-' ? 1 : 0;
-  for (std::size_t at = digitsEnd; at > digitsBegin + 3; at -= 3) text.insert(at - 3, ",");
-  return text;
+  const std::string fixed = FormatFixed(value, decimals);
+  const std::size_t begin = fixed.front() == '-' ? 1 : 0;
+  const std::size_t end = std::min(fixed.find('.'), fixed.size());
+  std::string text = fixed.substr(0, begin);
+  for (std::size_t i = begin; i < end; ++i) {
+    if (i > begin && (end - i) % 3 == 0) text += ',';
+    text += fixed[i];
+  }
+  return text + fixed.substr(end);
 }
 
 std::string FormatUpTo(double value, int decimals) {
