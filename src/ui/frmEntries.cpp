@@ -228,6 +228,7 @@ void frmEntries::buildMenus() {
   connect(mnuPrintToFile, &QAction::triggered, this, [this] { mnuPrintToFile_Click(); });
   connect(mnuPrintToPrinter, &QAction::triggered, this, &frmEntries::mnuPrintToPrinter_Click);
   connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+  connect(mnuToteBoard, &QAction::triggered, this, [this] { mnuToteBoard_Click(); });
   connect(mnuTrackStatistics, &QAction::triggered, this,
           [this] { showStatistics([this] { return new frmAvgTimes(session_, *this); }); });
   connect(mnuPostBias, &QAction::triggered, this,
@@ -522,6 +523,14 @@ void frmEntries::setWidthTwips(int twips) {
 
 void frmEntries::ShowLogo() {
   Picture1->show();
+}
+
+frmToteBoard* frmEntries::mnuToteBoard_Click() {
+  if (!raceCard->isCardShown()) return nullptr;
+  if (!toteBoard_) toteBoard_ = new frmToteBoard(session_, *this, makeToteViewer);
+  toteBoard_->show();
+  toteBoard_->raise();
+  return toteBoard_;
 }
 
 void frmEntries::mnuDownloadEntries_Click() {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/results/PageFetch.h"
+#include "ui/frmToteBoard.h"
 
 class QAction;
 class QMenu;
@@ -80,6 +81,8 @@ class frmEntries : public QMainWindow {
 
   // Whether the tip sheet can go to a printer; replaceable by tests.
   std::function<bool()> printerInstalled;
+  // How the tote board reaches the tote viewer on the desktop; set by the program.
+  frmToteBoard::ViewerFactory makeToteViewer;
 
   frmSplash* splash() const { return splash_.get(); }
 
@@ -102,6 +105,8 @@ class frmEntries : public QMainWindow {
   // "Print to Printer": the same file, then printed.
   void mnuPrintToPrinter_Click();
   void ShowLogo();
+  // "Tote Board": opens the tote board beside the card, or brings the open one forward.
+  frmToteBoard* mnuToteBoard_Click();
 
   PanelStatusBar* sbStatus;
   QProgressBar* ProgressBar1;
@@ -177,6 +182,7 @@ class frmEntries : public QMainWindow {
   bool exitConfirmed_ = false;
   bool exitAnswered_ = false;  // the person agreed to stop a backtest and close
   std::unique_ptr<RaceProgram> program_;
+  QPointer<frmToteBoard> toteBoard_;
   bool activatedOnce_ = false;     // the window has been shown before
   bool leftForOwnWindow_ = false;  // it last gave way to another window of the program
 };

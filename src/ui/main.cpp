@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "capture/X11ToteViewer.h"
 #include "core/app/PrepareHome.h"
 #include "core/base/AppPaths.h"
 #include "core/base/CalendarDate.h"
@@ -77,6 +78,7 @@ int main(int argc, char* argv[]) {
   port.setTitleSource([&session] { return session.AppTitle; });
 
   frmEntries mainWindow(session);
+  mainWindow.makeToteViewer = [] { return std::make_unique<X11ToteViewer>(); };
   if (!mainWindow.StartUp()) return 1;
   mainWindow.showCentred();
   return app.exec();

@@ -12,7 +12,7 @@ namespace korvane::testing {
 // The windows' user port with the tests' scripted person (FakeUserPort.h): every box is
 // recorded as it would have been shown (text, title, icon, buttons) and answered from the
 // person's queue instead of waiting for a click; status texts and progress go to the real
-// windows. Pauses are recorded, not spent.
+// windows. Pauses are recorded, and spent only when asked to.
 class ScriptedPort : public QtUserPort, public ScriptedAnswers {
  public:
   struct Shown {
@@ -24,6 +24,7 @@ class ScriptedPort : public QtUserPort, public ScriptedAnswers {
 
   std::vector<Shown> boxes;
   std::vector<int> waits;
+  bool realWaits = false;  // spend the pauses too, where another program needs the time
 
   std::vector<std::string> boxTexts() const {
     std::vector<std::string> texts;
@@ -31,7 +32,10 @@ class ScriptedPort : public QtUserPort, public ScriptedAnswers {
     return texts;
   }
 
-  void wait(int milliseconds) override { waits.push_back(milliseconds); }
+  void wait(int milliseconds) override {
+    waits.push_back(milliseconds);
+    if (realWaits) QtUserPort::wait(milliseconds);
+  }
 
  protected:
   Answer showBox(const Box& box) override {

@@ -155,5 +155,6 @@ inline constexpr const char* kCreationJob = "Create database";
 inline constexpr const char* kEntriesDownloadJob = "Download entries";
 inline constexpr const char* kTipSheetJob = "Tip sheet";
 inline constexpr const char* kBacktestJob = "Backtest";
+inline constexpr const char* kToteUpdateJob = "Read the tote";
 
 }  // namespace korvane

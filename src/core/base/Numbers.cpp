@@ -1,5 +1,6 @@
 #include "core/base/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -234,6 +235,18 @@ std::string FormatFixed(double value, int decimals, int integerDigits) {
   std::string text = r.negative ? "-" + integer : integer;
   if (decimals > 0) text += "." + r.fraction;
   return text;
+}
+
+std::string FormatNumber(double value, int decimals) {
+  const std::string fixed = FormatFixed(value, decimals);
+  const std::size_t begin = fixed.front() == '-' ? 1 : 0;
+  const std::size_t end = std::min(fixed.find('.'), fixed.size());
+  std::string text = fixed.substr(0, begin);
+  for (std::size_t i = begin; i < end; ++i) {
+    if (i > begin && (end - i) % 3 == 0) text += ',';
+    text += fixed[i];
+  }
+  return text + fixed.substr(end);
 }
 
 std::string FormatUpTo(double value, int decimals) {

@@ -65,6 +65,9 @@ std::string FormatWhole(double value);
 // Exactly `decimals` decimals and at least `integerDigits` digits before the point:
 // "0.000" is (3, 1), "00.00" is (2, 2). A value that rounds to zero has no minus sign.
 std::string FormatFixed(double value, int decimals, int integerDigits = 1);
+// Exactly `decimals` decimals as FormatFixed, the whole part grouped by threes with ","
+// (1234.5 at two decimals is "1,234.50").
+std::string FormatNumber(double value, int decimals);
 // "#.##" style: at most `decimals` decimals, no trailing zeros, no leading zero before the
 // point (".5"), no lone point ("3"), "0" for zero. "#" is decimals = 0.
 std::string FormatUpTo(double value, int decimals);

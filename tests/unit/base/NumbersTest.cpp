@@ -194,6 +194,15 @@ TEST(StatsFormatTest, FixedDecimalsRoundHalvesAwayFromZero) {
   }
 }
 
+TEST(StatsFormatTest, NumberGroupsTheThousands) {
+  const std::pair<double, const char*> cases[] = {
+      {34, "34.00"},        {999.999, "1,000.00"},
+      {1234.5, "1,234.50"}, {-1234567.125, "-1,234,567.13"},
+      {-999.5, "-999.50"},  {0.004, "0.00"}};
+  for (const auto& [value, expected] : cases) EXPECT_EQ(FormatNumber(value, 2), expected) << value;
+  EXPECT_EQ(FormatNumber(1234567, 0), "1,234,567");
+}
+
 TEST(StatsFormatTest, UpToDecimalsDropsWhatCarriesNothing) {
   const std::pair<double, const char*> twoDecimals[] = {{3.456, "3.46"}, {3.4, "3.4"}, {3.0, "3"},
                                                         {3.999, "4"},    {0.5, ".5"},  {0.0, "0"}};

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "core/tote/ToteBoard.h"
+#include "core/tote/ToteCapture.h"
+#include "core/tote/ToteTimerRhythm.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+namespace korvane {
+
+struct Session;
+class frmEntries;
+class PanelStatusBar;
+
+// The tote board: the live pools, odds and probables of the race on the main window's card,
+// read from a tote viewer on the desktop when the window opens, on Refresh, and on a timer that
+// runs faster as post time nears. The main window follows the tote's race. It deletes itself
+// when closed.
+class frmToteBoard : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  using ViewerFactory = std::function<std::unique_ptr<ToteViewer>()>;
+
+  frmToteBoard(Session& session, frmEntries& mainWindow, const ViewerFactory& makeViewer);
+  ~frmToteBoard() override;
+
+  // The opening: caption, click point and takeout captions, the first update. Runs once, when
+  // the window is first shown.
+  void Form_Load();
+  // Reads the viewer and shows the tables; then the post time alert.
+  void UpdateTote();
+  void cmdAuto_Click();
+  void AutoUpdateOn();
+  void AutoUpdateOff();
+  void mnuMTPAlert_Click(int index);  // 0 On, 1 Off
+  void mnuTakeout_Click();
+  void mnuMouse_Click(int index);  // 0 X, 1 Y
+  void mnuOdds_Click(int index);   // 0 Use My Odds, 1 Use Crowd Odds
+  void mnuBoard_Click(int index);  // 0 Link2Tote, 1 Racing Channel
+  void ToteTimer_Timer();
+
+  const ToteBoard& board() const { return board_; }
+  ToteSource source() const { return source_; }
+  std::int16_t MouseX = 340;
+  std::int16_t MouseY = 500;
+
+  QPushButton* cmdAuto;
+  QLabel* lblRaceNumber;
+  QLabel* lblMTP;
+  QTableWidget* GridWPS;
+  QTableWidget* GridReturn;  // the expected return of place and show bets
+  QTableWidget* GridPerfecta;
+  QTableWidget* GridQuinela;
+  QTimer* ToteTimer;
+  PanelStatusBar* sbStatus;
+
+  QMenu* mnuSettings;
+  std::array<QAction*, 2> mnuAutoUpdate;  // On, Off
+  std::array<QAction*, 2> mnuMTPAlert;    // On, Off
+  QAction* mnuTakeout;
+  QMenu* mnuOptions;
+  std::array<QAction*, 2> mnuMouse;  // X, Y
+  std::array<QAction*, 2> mnuOdds;
+  std::array<QAction*, 2> mnuBoard;
+  QAction* mnuRefresh;
+  QAction* mnuHelp;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildMenus();
+  void showBoard();
+  ToteContext context();
+  void followRace(int toteRace);
+  static void check(const std::array<QAction*, 2>& pair, int index);
+
+  Session& session_;
+  frmEntries& mainWindow_;
+  std::unique_ptr<ToteViewer> viewer_;
+  ToteBoard board_;
+  ToteTimerRhythm rhythm_;
+  ToteSource source_ = ToteSource::RacingChannel;
+  OddsChoice odds_ = OddsChoice::MyOdds;
+  bool alert_ = false;
+  bool loaded_ = false;
+  bool closePending_ = false;  // closed during an update: closes when it ends
+};
+
+}  // namespace korvane
