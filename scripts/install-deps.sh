@@ -11,6 +11,7 @@ packages=(
   libcpp-httplib-dev libxdo-dev
   xvfb xauth imagemagick curl
   clang-format
+  sqlite3
 )
 
 missing=()
