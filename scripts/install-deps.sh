@@ -14,6 +14,7 @@ packages=(
   xvfb xauth imagemagick curl
   clang-format
   dpkg-dev file lintian desktop-file-utils
+  sqlite3
 )
 
 missing=()

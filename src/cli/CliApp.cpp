@@ -8,6 +8,19 @@
 
 namespace korvane {
 
+namespace {
+
+// Each command, as it is met on the command line, adds its name to the context's: the track's
+// lock file then tells another program which command holds the track.
+void nameCommands(CLI::App& app, CliContext& ctx) {
+  for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) {
+    sub->preparse_callback([&ctx, sub](std::size_t) { ctx.command += " " + sub->get_name(); });
+    nameCommands(*sub, ctx);
+  }
+}
+
+}  // namespace
+
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
            std::istream& in) {
   CliContext ctx(out, err, in);
@@ -36,6 +49,10 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
       "  0    done\n"
       "  1    refused or failed (the program's message on stderr)\n"
       "  2    bad usage");
+  app.add_option("--wait", ctx.waitSeconds,
+                 "Seconds to wait while another program works on the track (default: refuse at "
+                 "once)")
+      ->check(CLI::NonNegativeNumber);
 
   addTrackCommands(app, ctx);
   addSettingsCommands(app, ctx);
@@ -43,6 +60,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   addHandicapCommands(app, ctx);
   addStatsCommands(app, ctx);
   addBacktestCommands(app, ctx);
+  nameCommands(app, ctx);
 
   try {
     app.parse(argc, argv);

@@ -43,11 +43,30 @@ Session& CliContext::session() {
   prepareHome(paths, where.sharedFiles);
   session_ = std::make_unique<Session>(std::move(paths), port(), today);
   session_->selectTrack(*track);
+  session_->programName = "korvane-cli" + command;
   return *session_;
 }
 
-Session& CliContext::openSession() {
+namespace {
+
+[[noreturn]] void refuseInUse(const std::string& message) {
+  throw CommandFailed(message +
+                      "  Run the command again when it has finished, or wait for it with --wait "
+                      "SECONDS.");
+}
+
+}  // namespace
+
+Session& CliContext::claimedSession() {
   Session& s = session();
+  const ClaimResult r = ClaimTheTrack(s, std::chrono::seconds(waitSeconds));
+  if (r.outcome == ClaimOutcome::InUse) refuseInUse(r.message);
+  if (r.outcome != ClaimOutcome::Claimed) throw CommandFailed(r.message);
+  return s;
+}
+
+Session& CliContext::openSession() {
+  Session& s = claimedSession();
   if (s.db) return s;
   const OpenResult r = OpenTheDatabase(s);
   switch (r.outcome) {
@@ -57,8 +76,11 @@ Session& CliContext::openSession() {
       throw CommandFailed("There is no race database for " + s.TrackName + " yet (" +
                           s.trackDatabaseFile().string() + ").  Run 'korvane-cli --track " +
                           std::to_string(s.TrackIndex) + " init' first.");
+    case OpenOutcome::InUse:
+      refuseInUse(r.message);
     case OpenOutcome::Failed:
-      throw CommandFailed(openFailureMessage(s.trackDatabaseFile(), r.error));
+    case OpenOutcome::Unwritable:
+      throw CommandFailed(r.message);
   }
   LoadSettings(s);
   return s;

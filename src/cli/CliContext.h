@@ -48,9 +48,17 @@ class CliContext {
   std::string trackOption = "0";
   std::string todayOption;
   bool yes = false;
+  // How long to wait for another program that holds the track; 0 refuses at once.
+  int waitSeconds = 0;
+  // The command as given ("results fill"), for the track's lock file.
+  std::string command;
 
   // The session with its paths, track and today set; the home prepared. No database open yet.
   Session& session();
+  // The session holding the track (ClaimTheTrack): fails when another program holds it (after
+  // --wait) or its database cannot be written. Every command that touches the track's files
+  // claims it first.
+  Session& claimedSession();
   // The session with the track's database open; fails when it does not exist or will not open.
   Session& openSession();
   ConsolePort& port();

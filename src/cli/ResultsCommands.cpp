@@ -47,7 +47,12 @@ void addResultsCommands(CLI::App& app, CliContext& ctx) {
     Session& s = ctx.openSession();
     ResultsDownloader downloader(s);
     downloader.AutoUpdateDatabase();
+    const auto outcome = downloader.lastOutcome();
     closeDatabase(s);
+    // Stopped for want of a connection: the days it could not fetch are still missing.
+    if (outcome == ResultsDownloader::Outcome::NoConnection ||
+        outcome == ResultsDownloader::Outcome::Busy)
+      throw CommandFailed("");
   });
 
   auto days = std::make_shared<int>(180);
@@ -63,7 +68,10 @@ void addResultsCommands(CLI::App& app, CliContext& ctx) {
     s.FillingDatabase = true;
     downloader.Download();
     s.FillingDatabase = false;
+    const auto outcome = downloader.lastOutcome();
     closeDatabase(s);
+    if (outcome == ResultsDownloader::Outcome::NoConnection)
+      throw CommandFailed("Some days could not be downloaded.  Check your internet connection.");
   });
 
   auto keepBets = std::make_shared<bool>(false);

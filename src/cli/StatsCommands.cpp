@@ -60,7 +60,7 @@ class CreationReports : public ForwardingPort {
 };
 
 void createTrack(CliContext& ctx) {
-  Session& s = ctx.session();
+  Session& s = ctx.claimedSession();
   if (std::filesystem::exists(s.trackDatabaseFile()))
     throw CommandFailed("The race database for " + s.TrackName + " already exists (" +
                         s.trackDatabaseFile().string() + "); nothing changed.");

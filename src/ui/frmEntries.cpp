@@ -269,10 +269,7 @@ bool frmEntries::StartUp() {
 
   port.pumpEvents();
   port.pumpEvents();
-  {
-    frmStartUp selection(session_);
-    showTrackSelection(selection);
-  }
+  if (!chooseTrack()) return false;
 
   splash_ = std::make_unique<frmSplash>(this, splashMinimumMs);
   splash_->ShowSplash();
@@ -284,7 +281,7 @@ bool frmEntries::StartUp() {
     } else if (opened.outcome != OpenOutcome::Opened) {
       // A file that exists is somebody's data, even when it will not open: never replaced.
       splash_->HideSplash();
-      port.message(openFailureMessage(session_.trackDatabaseFile(), opened.error), Icon::Critical);
+      port.message(opened.message, Icon::Critical);
       return false;
     }
     LoadedOnce = true;
@@ -301,6 +298,26 @@ bool frmEntries::StartUp() {
     queueExit();
   }
   return true;
+}
+
+bool frmEntries::chooseTrack() {
+  UserPort& port = *session_.port;
+  while (true) {
+    {
+      frmStartUp selection(session_);
+      showTrackSelection(selection);
+    }
+    // The track is this program's before its database is touched: one program at a time.
+    const ClaimResult claim = ClaimTheTrack(session_);
+    if (claim.outcome == ClaimOutcome::Claimed) return true;
+    if (claim.outcome != ClaimOutcome::InUse) {
+      port.message(claim.message, Icon::Critical);
+      return false;
+    }
+    if (port.ask(claim.message + "\n\nChoose another track?", Buttons::YesNo, Icon::Warning) !=
+        Answer::Yes)
+      return false;
+  }
 }
 
 frmResults& frmEntries::results() {

@@ -156,6 +156,9 @@ class frmEntries : public QMainWindow {
   void showAbout();
   // Shows a statistics window, made by open, in place of this one.
   void showStatistics(const std::function<QWidget*()>& open);
+  // The track selection, then the track's claim; while another program holds the chosen track
+  // the person is told so and may choose another. False when the program cannot go on.
+  bool chooseTrack();
   // First use of the track: creates, fills and opens its database. False when the program
   // cannot go on (the person has been told why).
   bool createTrackDatabase();

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "cli/CliApp.h"
 #include "core/db/TrackDatabase.h"
+#include "core/db/TrackLock.h"
+#include "support/ReadOnlyPath.h"
 #include "support/ScratchFolder.h"
 
 namespace korvane::testing {
@@ -96,6 +100,53 @@ TEST_F(CliTest, VersionNamesTheHomeWithoutMakingIt) {
     EXPECT_EQ(r.out, "Korvane " KORVANE_VERSION_TEXT "\nApplication home: " + home + "\n");
   }
   EXPECT_FALSE(std::filesystem::exists(folder_ / "not-yet"));
+}
+
+// One program at a time on a track: a second is refused with the holder's name, or waits for
+// it with --wait.
+TEST_F(CliTest, ASecondProgramOnTheTrackIsRefusedOrWaits) {
+  ASSERT_EQ(cli({"--home", home(), "--track", "0", "init"}).code, 0);
+  auto held = TrackLock::take(folder_ / "Data/Korvane Track 0.lock", "Korvane", {});
+  ASSERT_TRUE(held.lock);
+
+  const CliRun refused = cli({"--home", home(), "--track", "0", "stats", "post-bias"});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.err, "The race database for Derby Lane is in use by Korvane (process " +
+                             std::to_string(::getpid()) +
+                             ").  Only one program at a time can work on a track.  Run the "
+                             "command again when it has finished, or wait for it with --wait "
+                             "SECONDS.\n");
+
+  std::thread release([&held] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    held.lock.reset();
+  });
+  const CliRun waited =
+      cli({"--home", home(), "--track", "0", "--wait", "20", "stats", "post-bias"});
+  release.join();
+  EXPECT_EQ(waited.code, 0) << waited.err;
+}
+
+// Commands that could not do their job exit 1 and say why: a database that cannot be written,
+// a catch-up stopped for want of a connection.
+TEST_F(CliTest, ACommandThatCouldNotFinishExitsOne) {
+  ASSERT_EQ(cli({"--home", home(), "--track", "0", "init"}).code, 0);
+  folder_.write("settings.ini", "[HOSTS]\nTRACK0=http://127.0.0.1:1\n");
+  const CliRun offline =
+      cli({"--home", home(), "--track", "0", "--today", "3/10/2008", "results", "catch-up"});
+  EXPECT_EQ(offline.code, 1);
+  EXPECT_NE(offline.err.find("Check your internet connection."), std::string::npos);
+
+  const auto mdb = folder_ / "Data/Korvane Track 0.mdb";
+  ReadOnlyPath readOnly(mdb);
+  if (!readOnly.effective()) GTEST_SKIP() << "this system lets the test write anything";
+  const CliRun unwritable =
+      cli({"--home", home(), "--track", "0", "results", "download", "--date", "3/5/2008"});
+  EXPECT_EQ(unwritable.code, 1);
+  EXPECT_EQ(unwritable.err, "The race database " + mdb.string() +
+                                " cannot be written: the file is read-only.  Korvane stores "
+                                "races and bets in it and will not work on it read-only; make it "
+                                "writable and try again.\n");
 }
 
 }  // namespace

@@ -495,7 +495,9 @@ class HandicapCliE2E : public HandicapE2EBase {
 
 TEST_F(HandicapCliE2E, CardAndTipsOfTheFirstProgram) {
   prepare(0);
-  session_.db.reset();  // the command line opens the database itself
+  // The command line opens the database itself, and takes the track as another program would.
+  session_.db.reset();
+  session_.trackLock.reset();
   const Program p = programs().front();
   ASSERT_EQ(p.track, 0);
   const std::string date = p.date.text();

@@ -5,6 +5,7 @@
 #include "MainWindowTest.h"
 #include "core/base/IniFile.h"
 #include "core/db/DatabaseLifecycle.h"
+#include "core/db/TrackLock.h"
 #include "support/Controls.h"
 #include "ui/PanelStatusBar.h"
 #include "ui/frmSplash.h"
@@ -136,6 +137,42 @@ TEST_F(StartUpTest, DatabaseThatWillNotOpenIsReportedAndLeftAlone) {
   EXPECT_EQ(port.boxes[0].icon, Icon::Critical);
   EXPECT_FALSE(window->splash()->isVisible());
   EXPECT_EQ(readBytes(file), damaged);
+}
+
+// A track another program holds is refused when chosen, with the holder's name, and the person
+// may choose another track or end.
+TEST_F(StartUpTest, ATrackInUseIsToldAndAnotherMayBeChosen) {
+  giveTrackFiles(1);
+  giveTrackFiles(2);
+  auto held = TrackLock::take(home.paths().trackLock(Track(2)), "korvane-cli results fill", {});
+  ASSERT_TRUE(held.lock);
+  const std::string inUse =
+      "The race database for Phoenix is in use by korvane-cli results fill "
+      "(process " +
+      std::to_string(::getpid()) +
+      ").  Only one program at a time can work on a track.\n\nChoose "
+      "another track?";
+  int shown = 0;
+  window->showTrackSelection = [&shown](frmStartUp& selection) {
+    selectTrack(++shown == 1 ? 2 : 1, Closing::LoadProgram)(selection);
+  };
+  ASSERT_TRUE(window->StartUp());
+  ASSERT_FALSE(port.boxes.empty());
+  EXPECT_EQ(port.boxes[0].text, inUse);
+  EXPECT_EQ(port.boxes[0].buttons, Buttons::YesNo);
+  EXPECT_EQ(session.TrackName, "Palm Beach");
+  EXPECT_EQ(session.db->dbTrack->file(), home.paths().trackDatabase(Track(1)));
+
+  // Answered No: the program ends without touching the held track.
+  session.db.reset();
+  session.trackLock.reset();
+  makeWindow();
+  port.boxes.clear();
+  port.answers = {Answer::No};
+  window->showTrackSelection = selectTrack(2, Closing::LoadProgram);
+  EXPECT_FALSE(window->StartUp());
+  ASSERT_EQ(port.boxes.size(), 1u);
+  EXPECT_EQ(port.boxes[0].text, inUse);
 }
 
 }  // namespace

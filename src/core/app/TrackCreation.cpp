@@ -4,6 +4,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/app/TrackFiles.h"
+#include "core/base/DurableFiles.h"
 #include "core/base/UserPort.h"
 #include "core/db/DatabaseLifecycle.h"
 #include "core/db/Session.h"
@@ -30,31 +32,6 @@ class FillingFlag {
   Session& s_;
 };
 
-// Copies through a temporary name, so that a half-copied file never stands as the real one.
-// Throws fs::filesystem_error.
-void copyThroughTemporary(const fs::path& from, const fs::path& to) {
-  fs::path temporary = to;
-  temporary += ".part";
-  std::error_code ec;
-  fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::rename(temporary, to, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw fs::filesystem_error("copy", from, to, ec);
-  }
-}
-
-// A name beside the backup that nothing uses yet.
-fs::path freeKeptName(const Session& s) {
-  for (int n = 1;; ++n) {
-    const std::string ending = n == 1 ? ".old.bak" : ".old" + std::to_string(n) + ".bak";
-    fs::path candidate = s.paths.trackBase(s.track(), ending.c_str());
-    std::error_code ec;
-    if (!fs::exists(candidate, ec)) return candidate;
-  }
-}
-
 CreationResult refuse(Session& s, CreationOutcome outcome, std::string message) {
   s.port->message(message, Icon::Critical);
   return {outcome, std::move(message), {}};
@@ -79,27 +56,28 @@ std::optional<CreationResult> makeCopies(Session& s, fs::path& keptBackup) {
   }
 
   std::vector<fs::path> made;
+  std::vector<KeptAside> kept;
   try {
+    // A backup or compacted copy without its database (one the repair could not restore from)
+    // may be the only copy of the track's races and bets.
+    kept = keepLeftoversAside(s.paths, s.track());
     copyThroughTemporary(s.paths.templateDatabase(), database);
     made.push_back(database);
-    // A backup without its database may be the only copy of the track's races and bets.
-    if (fs::exists(backup, ec)) {
-      const fs::path kept = freeKeptName(s);
-      fs::rename(backup, kept);
-      keptBackup = kept;
-    }
     copyThroughTemporary(database, backup);
     made.push_back(backup);
     copyThroughTemporary(s.paths.handicapTemplate(), s.handicapFile());
   } catch (const fs::filesystem_error& e) {
     for (const fs::path& file : made) fs::remove(file, ec);
-    if (!keptBackup.empty()) {
-      fs::rename(keptBackup, backup, ec);
-      keptBackup.clear();
-    }
+    for (const KeptAside& k : kept) fs::rename(k.to, k.from, ec);
     const fs::path& target = e.path2().empty() ? e.path1() : e.path2();
     return refuse(s, CreationOutcome::CopyFailed,
                   "Could not create " + target.string() + ": " + e.code().message() + "." + cannot);
+  }
+  for (const KeptAside& k : kept) {
+    if (k.from == backup) keptBackup = k.to;
+    s.port->message("The earlier " + std::string(k.from == backup ? "backup" : "compacted copy") +
+                        " of " + s.TrackName + " was kept as " + k.to.string() + ".",
+                    Icon::Information);
   }
   return std::nullopt;
 }
@@ -115,12 +93,15 @@ CreationResult StartFill(Session& s, PageFetcher fetch) {
   s.port->pumpEvents();
   job->progress(0, downloader.fillDays);
 
+  // The track is this process's before its files are made; a database that the repair
+  // restores is then found below and left as it is.
+  if (const ClaimResult claim = ClaimTheTrack(s); claim.outcome != ClaimOutcome::Claimed)
+    return refuse(
+        s,
+        claim.outcome == ClaimOutcome::InUse ? CreationOutcome::InUse : CreationOutcome::CopyFailed,
+        claim.message);
   CreationResult result;
   if (auto refused = makeCopies(s, result.keptBackup)) return *refused;
-  if (!result.keptBackup.empty())
-    s.port->message(
-        "The earlier backup of " + s.TrackName + " was kept as " + result.keptBackup.string() + ".",
-        Icon::Information);
 
   status("Filling database with races....please standby.");
   FillingFlag filling(s);

@@ -17,6 +17,7 @@ enum class CreationOutcome {
   CopyFailed,       // a copy failed; what this creation had copied was taken back
   OpenFailed,       // the new database would not open: the program must end
   Refused,          // another job runs on the session: nothing was done
+  InUse,            // another program holds the track: nothing was done
 };
 
 struct CreationResult {
@@ -38,9 +39,11 @@ inline constexpr int kCreationPauseMs = 2000;
 // window shows when it loads, so a front end without that window shows it too. Ends with the
 // database open and FillingDatabase clear.
 //
-// Only for a track whose database file does not exist: an existing file (even one that will
-// not open) is never touched, and the call is refused. A backup file left without its database
-// is kept under a new name rather than overwritten. Refusals and failures are told through the
+// Only for a track whose database file does not exist: the track is claimed first
+// (ClaimTheTrack: refused while another program holds it, and a database its repair restores
+// counts as existing); an existing file (even one that will not open) is never touched, and the
+// call is refused. A backup or compacted copy left without its database is kept under a new
+// name rather than overwritten. Refusals and failures are told through the
 // session's port; a failure of the database during the fill or the statistics reaches the
 // caller as an exception (DbError), with FillingDatabase cleared.
 CreationResult StartFill(Session& s, PageFetcher fetch);

@@ -4,36 +4,67 @@
 #include <system_error>
 
 #include "core/base/AppPaths.h"
+#include "core/base/DurableFiles.h"
 
 namespace korvane {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-void copyWhereAbsent(const std::filesystem::path& from, const std::filesystem::path& to,
-                     std::vector<std::filesystem::path>& created) {
-  std::error_code ec;
-  if (std::filesystem::exists(to, ec)) return;
-  if (!std::filesystem::is_regular_file(from, ec))
-    throw std::runtime_error("The template " + from.string() + " is missing.");
-  // Copy through a temporary name so that a half-copied file never stands as the real one.
-  std::filesystem::path temp = to;
-  temp += ".part";
-  std::filesystem::copy_file(from, temp, std::filesystem::copy_options::overwrite_existing, ec);
-  if (!ec) std::filesystem::rename(temp, to, ec);
-  if (ec) {
-    std::filesystem::remove(temp);
-    throw std::runtime_error("Could not create " + to.string() + ": " + ec.message());
+// The first of "name.old.ext", "name.old2.ext", ... that nothing uses.
+fs::path freeKeptName(const fs::path& file) {
+  for (int n = 1;; ++n) {
+    const std::string old = n == 1 ? ".old" : ".old" + std::to_string(n);
+    fs::path candidate =
+        file.parent_path() / (file.stem().string() + old + file.extension().string());
+    std::error_code ec;
+    if (!fs::exists(candidate, ec)) return candidate;
   }
-  created.push_back(to);
+}
+
+bool copyWhereAbsent(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (fs::exists(to, ec)) return false;
+  if (!fs::is_regular_file(from, ec))
+    throw std::runtime_error("The template " + from.string() + " is missing.");
+  try {
+    copyThroughTemporary(from, to);
+  } catch (const fs::filesystem_error& e) {
+    throw std::runtime_error("Could not create " + to.string() + ": " + e.code().message());
+  }
+  return true;
 }
 
 }  // namespace
 
-std::vector<std::filesystem::path> initTrackFiles(const AppPaths& paths, Track track) {
-  std::vector<std::filesystem::path> created;
-  copyWhereAbsent(paths.templateDatabase(), paths.trackDatabase(track), created);
-  copyWhereAbsent(paths.handicapTemplate(), paths.handicapFile(track), created);
-  return created;
+std::vector<KeptAside> keepLeftoversAside(const AppPaths& paths, Track track) {
+  std::vector<KeptAside> kept;
+  std::error_code ec;
+  if (fs::exists(paths.trackDatabase(track), ec)) return kept;
+  for (const fs::path& file : {paths.trackBackup(track), paths.compactTarget(track)}) {
+    if (!fs::exists(file, ec)) continue;
+    const fs::path to = freeKeptName(file);
+    renameDurably(file, to);
+    kept.push_back({file, to});
+  }
+  return kept;
+}
+
+MadeTrackFiles initTrackFiles(const AppPaths& paths, Track track) {
+  MadeTrackFiles made;
+  std::error_code ec;
+  if (!fs::exists(paths.trackDatabase(track), ec)) {
+    if (!fs::is_regular_file(paths.templateDatabase(), ec))
+      throw std::runtime_error("The template " + paths.templateDatabase().string() +
+                               " is missing.");
+    made.keptAside = keepLeftoversAside(paths, track);
+  }
+  if (copyWhereAbsent(paths.templateDatabase(), paths.trackDatabase(track)))
+    made.created.push_back(paths.trackDatabase(track));
+  if (copyWhereAbsent(paths.handicapTemplate(), paths.handicapFile(track)))
+    made.created.push_back(paths.handicapFile(track));
+  return made;
 }
 
 }  // namespace korvane

@@ -26,6 +26,8 @@ class AppPaths {
   std::filesystem::path trackDatabase(Track track) const { return trackBase(track, ".mdb"); }
   std::filesystem::path trackBackup(Track track) const { return trackBase(track, ".bak"); }
   std::filesystem::path compactTarget(Track track) const { return trackBase(track, "2.mdb"); }
+  // The file whose lock gives one process the track's database.
+  std::filesystem::path trackLock(Track track) const { return trackBase(track, ".lock"); }
   std::filesystem::path templateDatabase() const { return dataFolder() / "Generic.mdb"; }
   std::filesystem::path handicapFile(Track track) const;
   std::filesystem::path handicapTemplate() const { return settingsFolder() / "generic.ini"; }

@@ -1,6 +1,7 @@
 #include "core/db/Database.h"
 
 #include <atomic>
+#include <cctype>
 #include <system_error>
 
 #include "core/db/QueryTranslator.h"
@@ -13,6 +14,47 @@ int numberFor(int sqliteCode) {
   if (sqliteCode == SQLITE_CONSTRAINT_UNIQUE || sqliteCode == SQLITE_CONSTRAINT_PRIMARYKEY)
     return kErrDuplicateKey;
   return sqliteCode;
+}
+
+// Failures of the storage beneath the database rather than of one statement: no later write can
+// be trusted to land.
+bool storageFailure(int sqliteCode) {
+  switch (sqliteCode & 0xff) {
+    case SQLITE_PERM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOTADB:
+      return true;
+    default:
+      return false;
+  }
+}
+
+DbError engineError(int sqliteCode, std::string description) {
+  return DbError(numberFor(sqliteCode), std::move(description), storageFailure(sqliteCode));
+}
+
+// A file name as an SQLite address: every byte but the plain ones escaped.
+std::string fileAddress(const std::filesystem::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "file:";
+  for (const unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
 }
 
 // Runs one setting statement and gives its answer (the first cell of its first row, if any).
@@ -44,7 +86,7 @@ void configure(sqlite3* db, bool readOnly) {
   const auto fail = [db](int rc, const std::string& message) {
     const int number = sqlite3_extended_errcode(db);
     sqlite3_close_v2(db);
-    throw DbError(number ? number : rc, message);
+    throw engineError(number ? number : rc, message);
   };
   std::string answer, error;
   if (!readOnly) {
@@ -60,6 +102,37 @@ void configure(sqlite3* db, bool readOnly) {
     fail(rc, error);
 }
 
+void requireFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
+    throw DbError(3024, "Could not find file '" + file.string() + "'.");
+}
+
+// A connection of its own for one thread; throws the engine's failure.
+sqlite3* openConnection(const std::string& address, int flags) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(address.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    throw engineError(rc, msg);
+  }
+  return db;
+}
+
+// Reading the schema proves the file is a database and is not locked; closes the connection and
+// throws when it cannot be read.
+void readSchema(sqlite3* db) {
+  char* err = nullptr;
+  const int check = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
+  if (check == SQLITE_OK) return;
+  std::string msg = err ? err : sqlite3_errstr(check);
+  sqlite3_free(err);
+  const int extended = sqlite3_extended_errcode(db);
+  sqlite3_close_v2(db);
+  throw engineError(extended ? extended : check, msg);
+}
+
 }  // namespace
 
 Database::Database(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
@@ -70,28 +143,27 @@ Database::~Database() {
 }
 
 std::unique_ptr<Database> Database::openExisting(const std::filesystem::path& file, bool readOnly) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec))
-    throw DbError(3024, "Could not find file '" + file.string() + "'.");
-  sqlite3* db = nullptr;
-  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-  const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    sqlite3_close_v2(db);
-    throw DbError(rc, msg);
-  }
+  requireFile(file);
+  sqlite3* db =
+      openConnection(file.string(), readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
   sqlite3_busy_timeout(db, 5000);
-  // Reading the schema proves the file is a database and is not locked.
-  char* err = nullptr;
-  const int check = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
-  if (check != SQLITE_OK) {
-    std::string msg = err ? err : sqlite3_errstr(check);
-    sqlite3_free(err);
+  readSchema(db);
+  // The engine opens a file it may not write for reading only, and says so nowhere else: every
+  // write would then fail one by one.
+  if (!readOnly && sqlite3_db_readonly(db, "main") == 1) {
     sqlite3_close_v2(db);
-    throw DbError(check, msg);
+    throw engineError(SQLITE_READONLY, "attempt to write a readonly database");
   }
   configure(db, readOnly);
+  return std::unique_ptr<Database>(new Database(db, file));
+}
+
+std::unique_ptr<Database> Database::openImmutable(const std::filesystem::path& file) {
+  requireFile(file);
+  sqlite3* db =
+      openConnection(fileAddress(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  sqlite3_extended_result_codes(db, 1);
+  readSchema(db);
   return std::unique_ptr<Database>(new Database(db, file));
 }
 
@@ -106,21 +178,27 @@ std::unique_ptr<Database> Database::openReadOnly(const std::filesystem::path& fi
 std::unique_ptr<Database> Database::create(const std::filesystem::path& file) {
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) throw DbError(3204, "Database already exists.");
-  sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(
-      file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    sqlite3_close_v2(db);
-    throw DbError(rc, msg);
-  }
+  sqlite3* db = openConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   configure(db, false);
   return std::unique_ptr<Database>(new Database(db, file));
 }
 
-void Database::fail(int code) const {
+void Database::fail(int code) {
   const int extended = sqlite3_extended_errcode(db_);
-  throw DbError(numberFor(extended ? extended : code), sqlite3_errmsg(db_));
+  failWith(engineError(extended ? extended : code, sqlite3_errmsg(db_)));
+}
+
+void Database::failWith(DbError error) {
+  if (error.stopsWork() && transactions_ > 0 && !broken_) broken_ = error;
+  throw error;
+}
+
+void Database::endTransaction() {
+  if (transactions_ == 0 || --transactions_ > 0) return;
+  broken_.reset();
+  // A transaction the engine still holds once the outermost one has ended (its end failed) is
+  // taken back, so that nothing of it lands with a later write.
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 CachedStatement Database::prepare(std::string_view nativeSql) {
@@ -201,7 +279,8 @@ void Database::executeNative(std::string_view sql) {
   if (rc != SQLITE_OK) {
     std::string msg = err ? err : sqlite3_errstr(rc);
     sqlite3_free(err);
-    throw DbError(numberFor(sqlite3_extended_errcode(db_)), msg);
+    const int extended = sqlite3_extended_errcode(db_);
+    failWith(engineError(extended ? extended : rc, msg));
   }
 }
 
@@ -214,6 +293,16 @@ void Database::compactInto(const std::filesystem::path& destination) {
   st.bind({Value(destination.string())});
   while (st.step()) {
   }
+}
+
+std::string Database::checkIntegrity(bool quick) {
+  Statement st(*this, quick ? "PRAGMA quick_check" : "PRAGMA integrity_check");
+  std::string found;
+  while (st.step()) {
+    if (!found.empty()) found += "\n";
+    found += valueText(st.column(0));
+  }
+  return found;
 }
 
 bool Database::hasTable(std::string_view name) {
@@ -264,6 +353,7 @@ Statement& Statement::bind(const std::vector<Value>& params) {
 }
 
 bool Statement::step() {
+  if (db_.broken_ && !sqlite3_stmt_readonly(stmt_)) throw *db_.broken_;
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
@@ -304,6 +394,7 @@ Transaction::Transaction(Database& db) : db_(&db) {
   static std::atomic<unsigned> counter{0};
   name_ = "korvane_tx" + std::to_string(++counter);
   db_->executeNative("SAVEPOINT " + name_);
+  ++db_->transactions_;
 }
 
 Transaction::~Transaction() {
@@ -319,14 +410,31 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
   if (!open_) return;
+  if (db_->broken_) {
+    const DbError cause = *db_->broken_;
+    rollback();
+    throw cause;
+  }
+  // A failure here leaves the transaction open: it is rolled back when this object goes.
   db_->executeNative("RELEASE " + name_);
   open_ = false;
+  db_->endTransaction();
 }
 
 void Transaction::rollback() {
   if (!open_) return;
   open_ = false;
-  db_->executeNative("ROLLBACK TO " + name_ + "; RELEASE " + name_);
+  const bool broken = db_->broken_.has_value();
+  try {
+    db_->executeNative("ROLLBACK TO " + name_ + "; RELEASE " + name_);
+  } catch (const DbError&) {
+    db_->endTransaction();
+    // After a broken transaction the engine may have rolled back already: its savepoint is gone,
+    // and the failure that broke it has been told.
+    if (!broken) throw;
+    return;
+  }
+  db_->endTransaction();
 }
 
 }  // namespace korvane

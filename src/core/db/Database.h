@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,6 +41,10 @@ class Database {
   static std::unique_ptr<Database> openReadOnly(const std::filesystem::path& file);
   // Creates a new, empty database file; fails if the file exists.
   static std::unique_ptr<Database> create(const std::filesystem::path& file);
+  // Opens a file to read it exactly as it lies on the disk: no lock, no journal, no log beside
+  // it is read or made. Only for a file that nothing writes meanwhile (a backup looked at under
+  // the track's lock).
+  static std::unique_ptr<Database> openImmutable(const std::filesystem::path& file);
 
   ~Database();
   Database(const Database&) = delete;
@@ -57,6 +62,9 @@ class Database {
   void compactInto(const std::filesystem::path& destination);
   // Whether a table of that name exists.
   bool hasTable(std::string_view name);
+  // The engine's own check of the file's structure: "ok", or what it found wrong. The quick
+  // check leaves out the comparison of indexes with their tables.
+  std::string checkIntegrity(bool quick = false);
   // Declared column names and types of a table, in order.
   std::vector<std::pair<std::string, std::string>> columns(std::string_view table);
 
@@ -69,13 +77,17 @@ class Database {
   sqlite3* handle() const { return db_; }
   const std::filesystem::path& file() const { return file_; }
 
-  [[noreturn]] void fail(int code) const;
+  // Throws the engine's failure (its number and text). A failure of the storage inside a
+  // transaction breaks the transaction: see Transaction.
+  [[noreturn]] void fail(int code);
 
   // How many statements the cache keeps idle; the least recently used go first beyond it.
   static constexpr std::size_t kIdleStatements = 256;
 
  private:
   friend class CachedStatement;
+  friend class Statement;
+  friend class Transaction;
   struct Idle {
     std::unique_ptr<Statement> statement;
     std::uint64_t lastUse = 0;
@@ -84,11 +96,17 @@ class Database {
   Database(sqlite3* db, std::filesystem::path file);
   static std::unique_ptr<Database> openExisting(const std::filesystem::path& file, bool readOnly);
   void giveBack(std::string nativeSql, std::unique_ptr<Statement> statement);
+  [[noreturn]] void failWith(DbError error);
+  void endTransaction();
 
   sqlite3* db_;
   std::filesystem::path file_;
   std::unordered_map<std::string, Idle> idle_;
   std::uint64_t uses_ = 0;
+  int transactions_ = 0;  // open Transaction objects, nested
+  // The storage failure that broke the open transaction: the engine may already have rolled it
+  // back, so no later write may land (it would commit alone) until the transaction ends.
+  std::optional<DbError> broken_;
 };
 
 // A prepared statement: bind, step, read columns. Reset on every bind().
@@ -136,6 +154,11 @@ class CachedStatement {
 
 // Groups writes so that they land whole or not at all. Nests (savepoints). Rolls back when
 // destroyed without commit().
+//
+// A failure of the storage (a full disk, an unwritable file) inside it breaks it: the engine may
+// have rolled it back already, so every later write through the connection fails with that same
+// failure, and commit() rolls back and throws it, until the outermost transaction has ended.
+// The person so hears the first cause, never a later "no such savepoint".
 class Transaction {
  public:
   explicit Transaction(Database& db);

@@ -1,5 +1,9 @@
 #include "core/db/DatabaseLifecycle.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 
 #include "core/base/UserPort.h"
@@ -8,38 +12,96 @@
 
 namespace korvane {
 
+namespace fs = std::filesystem;
+
+namespace {
+
+// 0, or why this process may not write the path.
+int writeDenied(const fs::path& path) {
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+std::string unwritableMessage(const fs::path& file, const std::string& why) {
+  return "The race database " + file.string() + " cannot be written: " + why +
+         ".  Korvane stores races and bets in it and will not work on it read-only; make it "
+         "writable and try again.";
+}
+
+}  // namespace
+
+std::optional<std::string> whyUnwritable(const fs::path& file) {
+  std::error_code ec;
+  const fs::path folder = file.parent_path();
+  if (const int denied = writeDenied(folder); denied == EROFS)
+    return "it lies on a read-only disk";
+  else if (denied == EACCES || denied == EPERM)
+    return "its folder " + folder.string() + " is read-only";
+  if (!fs::exists(file, ec)) return std::nullopt;
+  if (const int denied = writeDenied(file); denied == EROFS)
+    return "it lies on a read-only disk";
+  else if (denied == EACCES || denied == EPERM)
+    return "the file is read-only";
+  return std::nullopt;
+}
+
+ClaimResult ClaimTheTrack(Session& s, std::chrono::milliseconds wait) {
+  if (s.trackLock) return {ClaimOutcome::Claimed, {}};
+  const fs::path database = s.trackDatabaseFile();
+  if (const auto why = whyUnwritable(database))
+    return {ClaimOutcome::Unwritable, unwritableMessage(database, *why)};
+  try {
+    auto attempt = TrackLock::take(
+        s.paths.trackLock(s.track()), s.programName, wait, [&s](const LockHolder& holder) {
+          s.port->status("Waiting for " + holder.text() + " to finish with " + s.TrackName + "...");
+        });
+    if (!attempt.lock)
+      return {ClaimOutcome::InUse, "The race database for " + s.TrackName + " is in use by " +
+                                       attempt.holder.text() +
+                                       ".  Only one program at a time can work on a track."};
+    s.trackLock = std::move(attempt.lock);
+    for (const std::string& text : repairTrackFiles(s.paths, s.track()))
+      s.port->message(text, Icon::Warning);
+  } catch (const std::exception& e) {
+    s.trackLock.reset();
+    return {ClaimOutcome::Failed,
+            "The race database for " + s.TrackName + " could not be made ready: " + e.what()};
+  }
+  return {ClaimOutcome::Claimed, {}};
+}
+
 OpenResult OpenTheDatabase(Session& s) {
   s.AppTitle = kProductName;
+  if (const ClaimResult claim = ClaimTheTrack(s); claim.outcome != ClaimOutcome::Claimed) {
+    switch (claim.outcome) {
+      case ClaimOutcome::InUse:
+        return {OpenOutcome::InUse, {}, claim.message};
+      case ClaimOutcome::Unwritable:
+        return {OpenOutcome::Unwritable, {}, claim.message};
+      default:
+        return {OpenOutcome::Failed, claim.message, claim.message};
+    }
+  }
   const auto file = s.trackDatabaseFile();
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return {OpenOutcome::Missing, {}};
+  if (!fs::exists(file, ec)) return {OpenOutcome::Missing, {}, {}};
+  if (const auto why = whyUnwritable(file))
+    return {OpenOutcome::Unwritable, {}, unwritableMessage(file, *why)};
   try {
     s.db = TrackDatabase::open(file);
   } catch (const NumberedError& e) {
     s.db.reset();
-    return {OpenOutcome::Failed, std::to_string(e.number()) + "\n" + e.description()};
+    std::string error = std::to_string(e.number()) + "\n" + e.description();
+    std::string message = openFailureMessage(file, error);
+    return {OpenOutcome::Failed, std::move(error), std::move(message)};
   }
   s.port->pumpEvents();
   if (!s.FillingDatabase && s.AutoUpdateDatabase) s.AutoUpdateDatabase(s);
-  return {OpenOutcome::Opened, {}};
+  return {OpenOutcome::Opened, {}, {}};
 }
 
-std::string openFailureMessage(const std::filesystem::path& file, const std::string& error) {
+std::string openFailureMessage(const fs::path& file, const std::string& error) {
   return "The race database " + file.string() + " exists but could not be opened:\n\n" + error +
          "\n\nThe file has been left as it is.  Korvane will now end.";
-}
-
-RotationSteps RotationSteps::real() {
-  RotationSteps steps;
-  steps.compact = [](const std::filesystem::path& from, const std::filesystem::path& to) {
-    auto db = Database::open(from);
-    db->compactInto(to);
-  };
-  steps.remove = [](const std::filesystem::path& p) { return std::filesystem::remove(p); };
-  steps.rename = [](const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::filesystem::rename(from, to);
-  };
-  return steps;
 }
 
 namespace {
@@ -52,41 +114,20 @@ void reportCloseFailure(UserPort& port, int number, const std::string& descripti
 }  // namespace
 
 bool CloseTheDatabase(Session& s, const RotationSteps& steps) {
-  const auto mdb = s.paths.trackDatabase(s.track());
-  const auto bak = s.paths.trackBackup(s.track());
-  const auto compacted = s.paths.compactTarget(s.track());
-  int step = 0;
   try {
-    step = 1;
     s.db.reset();
-    step = 2;
-    // A compacted copy left by an earlier failed exit would block this one.
-    std::filesystem::remove(compacted);
-    steps.compact(mdb, compacted);
-    step = 3;
-    // No backup yet (or lost): nothing to delete, and the rotation goes on.
-    steps.remove(bak);
-    step = 4;
-    steps.rename(mdb, bak);
-    step = 5;
-    try {
-      steps.rename(compacted, mdb);
-    } catch (...) {
-      // Never leave the track without its database: the backup is the file as it was.
-      std::error_code ec;
-      std::filesystem::rename(bak, mdb, ec);
-      if (ec) std::filesystem::copy_file(bak, mdb, ec);
-      throw;
-    }
+    rotateTrackFiles(s.paths, s.track(), steps);
     s.port->pumpEvents();
     return true;
-  } catch (const std::filesystem::filesystem_error& e) {
+  } catch (const fs::filesystem_error& e) {
     reportCloseFailure(*s.port, e.code().value(),
                        e.code().message() + " (" + e.path1().string() + ")");
+  } catch (const std::system_error& e) {
+    reportCloseFailure(*s.port, e.code().value(), e.what());
   } catch (const NumberedError& e) {
     reportCloseFailure(*s.port, e.number(), e.description());
   } catch (const std::exception& e) {
-    reportCloseFailure(*s.port, step, e.what());
+    reportCloseFailure(*s.port, 0, e.what());
   }
   return false;
 }

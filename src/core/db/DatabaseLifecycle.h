@@ -1,45 +1,65 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
-#include <functional>
+#include <optional>
 #include <string>
+
+#include "core/db/Rotation.h"
 
 namespace korvane {
 
 struct Session;
 
+enum class ClaimOutcome {
+  Claimed,     // this process holds the track
+  InUse,       // another program holds it
+  Unwritable,  // the database or its folder cannot be written
+  Failed,      // the lock or the repair of the files failed
+};
+
+struct ClaimResult {
+  ClaimOutcome outcome;
+  std::string message;  // what to tell the person, unless Claimed
+};
+
+// Takes the track for this process before its files are touched: the lock beside its database,
+// held until the session ends, then the repair of an exit that a crash cut short (told to the
+// person). While another program holds the track, waits up to `wait` for it (the session's
+// status says so), then refuses with a message that names that program. A database or folder
+// that cannot be written is refused too. Does nothing when the session holds the track already.
+ClaimResult ClaimTheTrack(Session& s, std::chrono::milliseconds wait = {});
+
 enum class OpenOutcome {
   Opened,
-  Missing,  // no database file: the track is used for the first time
-  Failed,   // the file exists but would not open; it must never be overwritten
+  Missing,     // no database file: the track is used for the first time
+  Failed,      // the file exists but would not open; it must never be overwritten
+  InUse,       // another program holds the track
+  Unwritable,  // the database or its folder cannot be written: never opened read-only
 };
 
 struct OpenResult {
   OpenOutcome outcome;
-  std::string error;  // number and description of the failure, for Failed
+  std::string error;    // number and description of the failure, for Failed
+  std::string message;  // what to tell the person, for Failed, InUse and Unwritable
 };
 
-// Opens the track's database and its six recordsets, then (unless a new database is being
-// filled) runs the catch-up of the results download.
+// Claims the track (unless the session holds it already), opens its database and its six
+// recordsets, then (unless a new database is being filled) runs the catch-up of the results
+// download.
 OpenResult OpenTheDatabase(Session& s);
 
 // Message for a database file that exists but would not open.
 std::string openFailureMessage(const std::filesystem::path& file, const std::string& error);
 
-// The file steps of closing, replaceable so that tests can make any step fail. Each throws
-// std::filesystem::filesystem_error (or NumberedError) on failure.
-struct RotationSteps {
-  std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)> compact;
-  // Returns false when there was nothing to delete.
-  std::function<bool(const std::filesystem::path&)> remove;
-  std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)> rename;
+// Why a database file (existing or to be made) cannot be written: the file or its folder is
+// read-only. nullopt when it can.
+std::optional<std::string> whyUnwritable(const std::filesystem::path& file);
 
-  static RotationSteps real();
-};
-
-// Closes the database, compacts it into "2.mdb", and rotates: ".mdb" becomes ".bak" and the
-// compacted copy becomes ".mdb". Any failure is reported with "Error in CloseTheDatabase" and
-// leaves a usable ".mdb". Returns true when the whole rotation ran.
+// Closes the database and rotates its files (rotateTrackFiles): ".mdb" becomes ".bak" and a
+// compacted copy, made as "2.mdb", becomes ".mdb". Any failure is reported with "Error in
+// CloseTheDatabase" and leaves the database whole under its name. Returns true when the whole
+// rotation ran.
 bool CloseTheDatabase(Session& s, const RotationSteps& steps = RotationSteps::real());
 
 // Loads the track's handicapping settings into the session and refreshes the menus.

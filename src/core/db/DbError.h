@@ -14,6 +14,8 @@ inline constexpr int kErrNoSuchField = 3265;
 // The file is a track database of a later version of the program.
 inline constexpr int kErrNewerDatabase = 3343;
 
+// Failures of the track database. A failure of the storage itself (a full disk, a file that
+// cannot be written, is damaged or is held) stops the work (NumberedError::stopsWork).
 class DbError : public NumberedError {
  public:
   using NumberedError::NumberedError;

@@ -52,6 +52,7 @@ std::int64_t GetDogID(TrackDatabase& db, UserPort& port, std::string& name, DogD
     return 0;
   } catch (const DbError& e) {
     rs.CancelUpdate();
+    if (e.stopsWork()) throw;
     if (e.number() != kErrDuplicateKey && e.number() != kErrNoCurrentRow) {
       showFailure(port, e, "GetDogID function.",
                   "Color is " + details.color.value_or("") + "\r\n" + "Sex is " +
@@ -97,6 +98,7 @@ std::int64_t GetRaceID(TrackDatabase& db, UserPort& port, const std::string& dat
       return kRaceNotStored;
     return rs.integer("RaceID");
   } catch (const DbError& e) {
+    if (e.stopsWork()) throw;
     const std::string criteria = "Date='" + date + "' AND TimeofDay = '" + timeOfDay +
                                  "' AND RaceNumber = " + std::to_string(raceNumber) + " ";
     showFailure(port, e, "GetRaceID function", criteria + " is the sql");
@@ -110,6 +112,7 @@ std::string GetDate(TrackDatabase& db, UserPort& port, std::int64_t raceID) {
     if (!rs.FindLast({{"RaceID", raceID}})) return "?";
     return rs.text("Date");
   } catch (const DbError& e) {
+    if (e.stopsWork()) throw;
     showFailure(port, e, "GetDate function", std::to_string(raceID) + " is the RaceID.");
     return {};
   }
@@ -122,6 +125,7 @@ std::string GetGrade(TrackDatabase& db, UserPort& port, std::int64_t raceID) {
     if (!rs.FindLast({{"RaceID", raceID}})) return "Scl";
     return std::string(trimSpaces(rs.text("Grade")));
   } catch (const DbError& e) {
+    if (e.stopsWork()) throw;
     showFailure(port, e, "GetGrade Function", "RaceId is " + std::to_string(raceID));
     return {};
   }

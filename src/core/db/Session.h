@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "core/base/Product.h"
 #include "core/base/Track.h"
 #include "core/db/TrackDatabase.h"
+#include "core/db/TrackLock.h"
 
 namespace korvane {
 
@@ -30,6 +32,12 @@ struct Session {
   int TrackIndex = 0;
   std::string TrackName = "Derby Lane";
   std::string AppTitle = kProductName;
+  // How this program names itself to another that finds the track taken ("korvane-cli results
+  // fill").
+  std::string programName = kProductName;
+  // The track's lock: one process at a time works on a track's database. Taken before its files
+  // are touched (ClaimTheTrack) and held to the end of the run.
+  std::optional<TrackLock> trackLock;
   bool FillingDatabase = false;
   // One long job at a time on the database (a backtest among them: jobs.running() tells).
   JobGate jobs;

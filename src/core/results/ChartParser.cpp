@@ -386,6 +386,7 @@ void GetWinningDogInfo(TrackDatabase& db, UserPort& port, std::string_view pedig
     GetDogID(db, port, dogName, std::move(details));
   } catch (const NumberedError& e) {
     db.rsKennels.CancelUpdate();
+    if (e.stopsWork()) throw;
     port.message(errorBoxText(e, "GetWinningDogInfo sub. Dog Name is " + dogName), Icon::Critical);
   }
 }

@@ -71,7 +71,8 @@ void ResultsDownloader::fill(Job& job) {
       s_.port->message("Races from " + d.text() + " are already in database", Icon::Information);
       break;
     }
-    downloadDay(d, true);
+    // The fill tells no missing page, but its caller hears of a day it could not fetch.
+    if (downloadDay(d, true) == DayOutcome::NoConnection) lastOutcome_ = Outcome::NoConnection;
     job.status("Downloading " + s_.TrackName + " races from " + d.text());
     d = d.addDays(1);
     job.progress(++day, fillDays);

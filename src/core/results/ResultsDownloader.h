@@ -49,7 +49,8 @@ class ResultsDownloader {
   // Whether Races holds a race of the date (MM-DD-YYYY or month/day/year text).
   bool RacesExistForDate(std::string text);
 
-  // How the last download of one date ended, for callers that report it (the command line).
+  // How the last download of one date ended, for callers that report it (the command line);
+  // after a fill, NoConnection when a day of it could not be fetched.
   enum class Outcome { Stored, Future, Duplicate, NoConnection, Busy };
   Outcome lastOutcome() const { return lastOutcome_; }
 

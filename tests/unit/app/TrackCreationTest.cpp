@@ -201,8 +201,12 @@ TEST_F(TrackCreationTest, AnEarlierBackupWithoutItsDatabaseIsKept) {
   EXPECT_EQ(folder_.read("Data/Korvane Track 0.old2.bak"), "earlier backup");
   EXPECT_EQ(folder_.read("Data/Korvane Track 0.old.bak"), "older still");
   EXPECT_EQ(folder_.read("Data/Korvane Track 0.bak"), folder_.read("Data/Generic.mdb"));
-  ASSERT_EQ(port_.messages.size(), 1u);
-  EXPECT_EQ(port_.messages[0].text,
+  // The start's repair found nothing in it to restore the database from, and said so.
+  ASSERT_EQ(port_.messages.size(), 2u);
+  EXPECT_EQ(port_.messages[0].text, "The file " + paths_.trackBackup(Track(0)).string() +
+                                        " could not be used to restore the race database: file "
+                                        "is not a database.");
+  EXPECT_EQ(port_.messages[1].text,
             "The earlier backup of Derby Lane was kept as " + result.keptBackup.string() + ".");
 }
 

@@ -20,11 +20,38 @@ TEST(TrackFiles, InitCreatesFromTemplatesAndNeverOverwrites) {
   EXPECT_FALSE(std::filesystem::exists(paths.handicapFile(Track(1))));
 
   std::ofstream(paths.handicapTemplate()) << "[HANDICAP]\nTAKEOUT=18\n";
-  EXPECT_EQ(initTrackFiles(paths, Track(1)).size(), 1u)
+  EXPECT_EQ(initTrackFiles(paths, Track(1)).created.size(), 1u)
       << "the database was made before the failure";
   std::ofstream(paths.handicapFile(Track(1))) << "[HANDICAP]\nTAKEOUT=20\n";
-  EXPECT_TRUE(initTrackFiles(paths, Track(1)).empty());
+  EXPECT_TRUE(initTrackFiles(paths, Track(1)).created.empty());
   EXPECT_EQ(folder.read("Settings/handicap1.ini"), "[HANDICAP]\nTAKEOUT=20\n");
+}
+
+// What stands without its database (the repair found nothing whole in it) is moved aside before
+// a new database is made: the next exit would otherwise overwrite it.
+TEST(TrackFiles, ABackupOrCopyWithoutItsDatabaseIsKeptAside) {
+  ScratchFolder folder;
+  AppPaths paths(folder.path());
+  prepareHome(paths, folder / "no-install");
+  std::ofstream(paths.handicapTemplate()) << "[HANDICAP]\n";
+  folder.write("Data/Korvane Track 3.bak", "a damaged backup");
+  folder.write("Data/Korvane Track 3.old.bak", "kept before");
+  folder.write("Data/Korvane Track 32.mdb", "half a compacted copy");
+
+  const MadeTrackFiles made = initTrackFiles(paths, Track(3));
+  ASSERT_EQ(made.keptAside.size(), 2u);
+  EXPECT_EQ(made.keptAside[0].to, paths.trackBase(Track(3), ".old2.bak"));
+  EXPECT_EQ(made.keptAside[1].to, paths.trackBase(Track(3), "2.old.mdb"));
+  EXPECT_EQ(folder.read("Data/Korvane Track 3.old2.bak"), "a damaged backup");
+  EXPECT_EQ(folder.read("Data/Korvane Track 3.old.bak"), "kept before");
+  EXPECT_EQ(folder.read("Data/Korvane Track 32.old.mdb"), "half a compacted copy");
+  EXPECT_FALSE(std::filesystem::exists(paths.trackBackup(Track(3))));
+  EXPECT_EQ(folder.read("Data/Korvane Track 3.mdb"), folder.read("Data/Generic.mdb"));
+
+  // With its database there, nothing beside it is moved.
+  folder.write("Data/Korvane Track 3.bak", "the backup");
+  EXPECT_TRUE(initTrackFiles(paths, Track(3)).keptAside.empty());
+  EXPECT_EQ(folder.read("Data/Korvane Track 3.bak"), "the backup");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "core/db/Database.h"
@@ -176,6 +177,40 @@ TEST_F(DatabaseTest, TransactionLandsWholeOrNotAtAll) {
   // Key numbers keep growing after a rollback and a delete.
   sql().execute("DELETE * FROM Races");
   EXPECT_GT(addRace("1/3/2008", 1, "Afternoon"), 1);
+}
+
+// A full disk inside a transaction (the file may grow no further): the person hears the
+// engine's own cause, never a later failure of the rollback; nothing of the transaction lands,
+// and the connection works on once there is room again.
+TEST_F(DatabaseTest, AFullDiskIsToldAsSuchAndTakesTheWholeTransactionBack) {
+  addRace("1/1/2008", 1, "Afternoon");
+  const std::string pages = sql().query("SELECT page_count FROM pragma_page_count()").scalar();
+  sql().executeNative("PRAGMA max_page_count = " + pages);
+  const auto expectFull = [](const std::function<void()>& write) {
+    try {
+      write();
+      ADD_FAILURE() << "the write landed on a full disk";
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.number(), SQLITE_FULL);
+      EXPECT_EQ(e.description(), "database or disk is full");
+      EXPECT_TRUE(e.stopsWork());
+    }
+  };
+  {
+    Transaction tx(sql());
+    expectFull([&] {
+      for (int race = 1; race <= 20000; ++race) addRace("1/2/2008", race, "Evening");
+    });
+    expectFull([&] { addRace("1/3/2008", 1, "Evening"); });
+    expectFull([&] { tx.commit(); });
+  }
+  EXPECT_EQ(sql().query("SELECT Count(*) FROM Races").scalar(), "1");
+
+  sql().executeNative("PRAGMA max_page_count = 1073741823");
+  Transaction tx(sql());
+  addRace("1/2/2008", 1, "Afternoon");
+  tx.commit();
+  EXPECT_EQ(sql().query("SELECT Count(*) FROM Races").scalar(), "2");
 }
 
 TEST_F(DatabaseTest, CompactsIntoANewFile) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "core/app/TrackFiles.h"
@@ -8,6 +9,7 @@
 #include "core/db/Schema.h"
 #include "core/db/Session.h"
 #include "core/results/ResultsDownloader.h"
+#include "core/results/ResultsUrl.h"
 #include "support/FakeUserPort.h"
 #include "support/ScratchFolder.h"
 
@@ -133,6 +135,42 @@ TEST_F(ResultsDownloaderTest, UnreachableSiteSaysCheckConnectionPerPageExceptGul
   gulf.Calendar1 = {2008, 3, 5};
   gulf.Download();
   EXPECT_TRUE(port_.messages.empty());
+}
+
+// A write that fails for want of room inside a download: the caller hears the engine's own
+// cause, the day is taken back whole, and a later download stores it.
+TEST_F(ResultsDownloaderTest, AFullDiskStopsTheDownloadAndTakesTheDayBack) {
+  open(1, {2008, 3, 10});
+  std::ifstream in(std::string(KORVANE_FIXTURES_DIR) + "/charts/pb-evening/block.txt",
+                   std::ios::binary);
+  const std::string block{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string page = "<pre>Palm Beach Kennel Club\n";
+  for (int race = 1; race <= 60; ++race) page += "Grade: " + block;
+  site_.pages[ResultsUrl("http://sim", Track(1), {2008, 3, 5}, ChartCard::Evening, false)] =
+      page + "</pre>";
+  Database& db = *session_.db->dbTrack;
+  const auto count = [&db](const char* table) {
+    return db.query(std::string("SELECT Count(*) FROM ") + table).scalar();
+  };
+  db.executeNative("PRAGMA max_page_count = " +
+                   db.query("SELECT page_count FROM pragma_page_count()").scalar());
+
+  ResultsDownloader d(session_, site_.fetcher());
+  d.Calendar1 = {2008, 3, 5};
+  try {
+    d.Download();
+    ADD_FAILURE() << "the download went on past a full disk";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.description(), "database or disk is full");
+  }
+  EXPECT_EQ(count("Races"), "0");
+  EXPECT_EQ(count("Dogs"), "0");
+  EXPECT_EQ(count("DogRaceHistory"), "0");
+
+  db.executeNative("PRAGMA max_page_count = 1073741823");
+  d.Download();
+  EXPECT_EQ(d.lastOutcome(), ResultsDownloader::Outcome::Stored);
+  EXPECT_EQ(count("Races"), "60");
 }
 
 TEST_F(ResultsDownloaderTest, FillVisitsEachOfTheLast180DaysOnce) {
