@@ -26,6 +26,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   addResultsCommands(app, ctx);
   addHandicapCommands(app, ctx);
   addStatsCommands(app, ctx);
+  addBetsCommands(app, ctx);
 
   try {
     app.parse(argc, argv);

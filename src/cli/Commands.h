@@ -13,5 +13,6 @@ void addSettingsCommands(CLI::App& app, CliContext& ctx);
 void addResultsCommands(CLI::App& app, CliContext& ctx);
 void addHandicapCommands(CLI::App& app, CliContext& ctx);
 void addStatsCommands(CLI::App& app, CliContext& ctx);
+void addBetsCommands(CLI::App& app, CliContext& ctx);
 
 }  // namespace korvane

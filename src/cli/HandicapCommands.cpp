@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/CliContext.h"
+#include "cli/CliTable.h"
 #include "cli/Commands.h"
 #include "core/db/DatabaseLifecycle.h"
 #include "core/handicap/EntriesDownloader.h"
@@ -44,18 +45,6 @@ bool downloadProgram(Session& s, RaceProgram& program, const ProgramChoice& c) {
   return downloader.Download(c.date, c.time) == EntriesDownloader::Outcome::Parsed;
 }
 
-// Runs the command's work and closes the database with its exit rotation, also after a failure.
-template <typename Work>
-void withDatabase(Session& s, Work&& work) {
-  try {
-    work();
-  } catch (...) {
-    if (s.db) CloseTheDatabase(s);
-    throw;
-  }
-  closeDatabase(s);
-}
-
 // Characters, not bytes: names are UTF-8.
 std::size_t width(const std::string& text) {
   std::size_t n = 0;
@@ -71,16 +60,6 @@ std::string left(const std::string& text, std::size_t columns) {
 std::string right(const std::string& text, std::size_t columns) {
   const std::size_t w = width(text);
   return w >= columns ? text : std::string(columns - w, ' ') + text;
-}
-
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
 }
 
 constexpr RaceCard::Column kFactorColumns[] = {RaceCard::Speed, RaceCard::Break,   RaceCard::Close,

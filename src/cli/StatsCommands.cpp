@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/CliContext.h"
+#include "cli/CliTable.h"
 #include "cli/Commands.h"
 #include "cli/ForwardingPort.h"
 #include "core/app/TrackCreation.h"
@@ -22,36 +23,6 @@
 namespace korvane {
 
 namespace {
-
-using Grid = std::vector<std::vector<std::string>>;
-
-template <typename Rows>
-Grid toGrid(const Rows& rows) {
-  Grid grid;
-  for (const auto& row : rows) grid.emplace_back(row.begin(), row.end());
-  return grid;
-}
-
-// Columns padded to their widest cell; numbers to the right, the columns named in
-// leftAligned to the left.
-void printGrid(std::ostream& out, const Grid& grid, const std::set<std::size_t>& leftAligned = {}) {
-  std::vector<std::size_t> widths;
-  for (const auto& row : grid) {
-    widths.resize(std::max(widths.size(), row.size()));
-    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
-  }
-  for (const auto& row : grid) {
-    std::string line;
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      const std::string pad(widths[c] - row[c].size(), ' ');
-      if (c > 0) line += "  ";
-      line += leftAligned.contains(c) ? row[c] + pad : pad + row[c];
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out << line << '\n';
-  }
-  out.flush();
-}
 
 std::string withPlainLineBreaks(std::string text) {
   std::erase(text, '\r');
