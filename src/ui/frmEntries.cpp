@@ -17,6 +17,7 @@
 #include "core/base/NumberedError.h"
 #include "core/base/Numbers.h"
 #include "core/base/UserPort.h"
+#include "core/bets/BetRecords.h"
 #include "core/db/DatabaseLifecycle.h"
 #include "core/db/Session.h"
 #include "core/handicap/EntriesDownloader.h"
@@ -33,7 +34,9 @@
 #include "ui/TipSheetPrinter.h"
 #include "ui/WaitCursor.h"
 #include "ui/Windows.h"
+#include "ui/frmAddBet.h"
 #include "ui/frmAvgTimes.h"
+#include "ui/frmBetAnalysis.h"
 #include "ui/frmCreateDB.h"
 #include "ui/frmKennel.h"
 #include "ui/frmPostBias.h"
@@ -215,8 +218,8 @@ void frmEntries::buildMenus() {
                       QKeySequence(Qt::CTRL | Qt::Key_A));
   bar->addMenu(mnuHelp);
 
-  // The windows behind these entries are not part of the program yet.
-  for (QAction* later : {mnuAnalyzeBets, mnuClearBets, mnuOptimization}) later->setEnabled(false);
+  // The window behind this entry is not part of the program yet.
+  mnuOptimization->setEnabled(false);
   // These work on the race card on screen: none yet.
   cardShown(false);
 
@@ -226,6 +229,9 @@ void frmEntries::buildMenus() {
   connect(mnuPrintToFile, &QAction::triggered, this, [this] { mnuPrintToFile_Click(); });
   connect(mnuPrintToPrinter, &QAction::triggered, this, &frmEntries::mnuPrintToPrinter_Click);
   connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+  connect(mnuAddBet, &QAction::triggered, this, &frmEntries::mnuAddBet_Click);
+  connect(mnuAnalyzeBets, &QAction::triggered, this, &frmEntries::mnuAnalyzeBets_Click);
+  connect(mnuClearBets, &QAction::triggered, this, &frmEntries::mnuClearBets_Click);
   connect(mnuTrackStatistics, &QAction::triggered, this,
           [this] { showStatistics([this] { return new frmAvgTimes(session_, *this); }); });
   connect(mnuPostBias, &QAction::triggered, this,
@@ -511,6 +517,44 @@ void frmEntries::setWidthTwips(int twips) {
 
 void frmEntries::ShowLogo() {
   Picture1->show();
+}
+
+void frmEntries::mnuAddBet_Click() {
+  if (!raceCard->isCardShown() || !session_.db) return;
+  if (!addBet_) {
+    addBet_ = new frmAddBet(session_, raceCard->card(), this);
+    addBet_->busy = [this] { return workRunning(); };
+    addBet_->showAnalysis = [this] { mnuAnalyzeBets_Click(); };
+  }
+  addBet_->show();
+  addBet_->raise();
+  addBet_->activateWindow();
+  addBet_->SetRaceKey(program_->CardDate, program_->CardTimeOfDay, program_->CardRaceNumber);
+}
+
+void frmEntries::mnuAnalyzeBets_Click() {
+  if (!session_.db) return;
+  // Computed when it opens: an open one is brought forward as it is.
+  if (!betAnalysis_) betAnalysis_ = new frmBetAnalysis(session_, this);
+  betAnalysis_->show();
+  betAnalysis_->raise();
+  betAnalysis_->activateWindow();
+}
+
+void frmEntries::mnuClearBets_Click() {
+  // Not under a download, whose transaction would take the deletion with it on a rollback.
+  if (workRunning() || !session_.db) return;
+  UserPort& port = *session_.port;
+  if (!ConfirmClearBets(port)) return;
+  WaitCursor hourglass;
+  try {
+    ClearBets(*session_.db);
+  } catch (const std::exception& e) {
+    hourglass.release();
+    port.message(failureBoxText(e, "mnuClearBets_Click"), Icon::Critical);
+    return;
+  }
+  ReportBetsCleared(port);
 }
 
 void frmEntries::mnuDownloadEntries_Click() {

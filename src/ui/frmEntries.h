@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <filesystem>
@@ -19,6 +20,8 @@ namespace korvane {
 struct Session;
 class Job;
 class DownloadFrame;
+class frmAddBet;
+class frmBetAnalysis;
 class RaceCardView;
 class RaceProgram;
 class frmResults;
@@ -96,6 +99,11 @@ class frmEntries : public QMainWindow {
   // "Print to Printer": the same file, then printed.
   void mnuPrintToPrinter_Click();
   void ShowLogo();
+  // "Add Bet to DB": the bet window on the race shown (brought forward when open, with the race
+  // key of the race now shown). "Analyze Bets": the analysis window. "Clear Bet Database".
+  void mnuAddBet_Click();
+  void mnuAnalyzeBets_Click();
+  void mnuClearBets_Click();
 
   PanelStatusBar* sbStatus;
   QProgressBar* ProgressBar1;
@@ -169,6 +177,8 @@ class frmEntries : public QMainWindow {
   bool exitConfirmed_ = false;
   bool exitAnswered_ = false;  // the person agreed to stop a backtest and close
   std::unique_ptr<RaceProgram> program_;
+  QPointer<frmAddBet> addBet_;
+  QPointer<frmBetAnalysis> betAnalysis_;
   bool activatedOnce_ = false;     // the window has been shown before
   bool leftForOwnWindow_ = false;  // it last gave way to another window of the program
 };

@@ -1,0 +1,82 @@
+#include "ui/frmBetAnalysis.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "core/app/Session.h"
+#include "core/app/UserPort.h"
+#include "core/bets/BetAnalysis.h"
+#include "ui/BankrollChart.h"
+#include "ui/FailureBox.h"
+#include "ui/HelpViewer.h"
+#include "ui/StatsChart.h"
+#include "ui/StatsGrid.h"
+#include "ui/WaitCursor.h"
+
+namespace korvane {
+
+frmBetAnalysis::frmBetAnalysis(Session& session, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      session_(session),
+      menuBar_(new QMenuBar(this)),
+      GridBet(new StatsGrid),
+      chartBankroll(new BankrollChart),
+      chartReturns(new StatsChart) {
+  setObjectName(QStringLiteral("frmBetAnalysis"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  menuBar_->setObjectName(QStringLiteral("menuBar"));
+  mnuHelp = menuBar_->addAction(QStringLiteral("&Help"));
+  mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+  connect(mnuHelp, &QAction::triggered, this, [this] {
+    HelpViewer::showTopic(this, session_.paths.helpFolder(), QStringLiteral("Betting.htm"));
+  });
+  GridBet->setObjectName(QStringLiteral("GridBet"));
+  chartBankroll->setObjectName(QStringLiteral("chartBankroll"));
+  chartReturns->setObjectName(QStringLiteral("chartReturns"));
+  chartReturns->setMinimumSize(420, 280);
+
+  auto* charts = new QHBoxLayout;
+  charts->addWidget(chartBankroll, 1);
+  charts->addWidget(chartReturns, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(menuBar_);
+  layout->addWidget(GridBet, 0, Qt::AlignHCenter);
+  layout->addLayout(charts, 1);
+
+  setWindowTitle(QStringLiteral("Bet Analysis") + QString::fromStdString(CaptionSuffix(session_)));
+  FillBetAnalysis();
+  setFixedSize(sizeHint());
+}
+
+void frmBetAnalysis::FillBetAnalysis() {
+  if (!session_.db) return;
+  WaitCursor hourglass;
+  try {
+    Database& db = *session_.db->dbTrack;
+    GridBet->setCells(gridCells(korvane::FillBetAnalysis(db)));
+    GridBet->setFixedSize(GridBet->fullWidth(), GridBet->fullHeight());
+    chartBankroll->showPoints(BankrollByDate(StoredBets(db)));
+
+    StatsChart::Bars bars;
+    bars.title = QStringLiteral("Return per dollar by bet kind");
+    bars.valueAxisTitle = QStringLiteral("$ back per $1 bet");
+    bars.labelFormat = QStringLiteral("%.2f");
+    bars.reference = 1.0;
+    bars.referenceName = QStringLiteral("Break-even");
+    for (const KindTally& kind : TallyByKind(db)) {
+      bars.categories << QString::fromStdString(kind.heading);
+      bars.values.push_back(kind.tally.returnPerDollar());
+    }
+    chartReturns->showBars(bars);
+  } catch (const std::exception& e) {
+    hourglass.release();
+    session_.port->message(failureBoxText(e, "FillBetAnalysis"), Icon::Critical);
+  }
+}
+
+}  // namespace korvane
