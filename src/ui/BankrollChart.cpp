@@ -51,7 +51,7 @@ BankrollChart::BankrollChart(QWidget* parent)
   valueAxis_->setLabelFormat(QStringLiteral("%.2f"));
   c->addAxis(valueAxis_, Qt::AlignLeft);
   series_->attachAxis(valueAxis_);
-  setMinimumSize(420, 280);
+  setMinimumSize(480, 300);
 }
 
 QSize BankrollChart::sizeHint() const {

@@ -12,12 +12,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "core/app/Session.h"
 #include "core/app/UserPort.h"
 #include "core/handicap/RaceCard.h"
+#include "ui/CentreOnScreen.h"
 #include "ui/FailureBox.h"
 #include "ui/HelpViewer.h"
 
@@ -307,6 +309,12 @@ void frmAddBet::mnuResetBankroll_Click() {
   } catch (const std::exception& e) {
     session_.port->message(failureBoxText(e, "mnuResetBankroll_Click"), Icon::Critical);
   }
+}
+
+void frmAddBet::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous() && !placed_) centreOnScreen(this);
+  placed_ = true;
 }
 
 }  // namespace korvane

@@ -49,6 +49,9 @@ class frmAddBet : public QWidget {
   // Shows the bet analysis window (the main window owns it).
   std::function<void()> showAnalysis;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void Form_Load(const RaceCard& card);
   void optBetType_Click(int kind);
@@ -57,6 +60,7 @@ class frmAddBet : public QWidget {
   bool refusedWhileBusy();
 
   Session& session_;
+  bool placed_ = false;
   int betKind_ = kDefaultBetKind;
   bool updatingLabel_ = false;
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -10,6 +11,7 @@
 #include "core/app/UserPort.h"
 #include "core/bets/BetAnalysis.h"
 #include "ui/BankrollChart.h"
+#include "ui/CentreOnScreen.h"
 #include "ui/FailureBox.h"
 #include "ui/HelpViewer.h"
 #include "ui/StatsChart.h"
@@ -38,7 +40,8 @@ frmBetAnalysis::frmBetAnalysis(Session& session, QWidget* parent)
   GridBet->setObjectName(QStringLiteral("GridBet"));
   chartBankroll->setObjectName(QStringLiteral("chartBankroll"));
   chartReturns->setObjectName(QStringLiteral("chartReturns"));
-  chartReturns->setMinimumSize(420, 280);
+  // Eleven kinds side by side: wide enough for every heading under its bar.
+  chartReturns->setMinimumSize(660, 300);
 
   auto* charts = new QHBoxLayout;
   charts->addWidget(chartBankroll, 1);
@@ -77,6 +80,12 @@ void frmBetAnalysis::FillBetAnalysis() {
     hourglass.release();
     session_.port->message(failureBoxText(e, "FillBetAnalysis"), Icon::Critical);
   }
+}
+
+void frmBetAnalysis::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous() && !placed_) centreOnScreen(this);
+  placed_ = true;
 }
 
 }  // namespace korvane

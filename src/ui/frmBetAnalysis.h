@@ -24,8 +24,12 @@ class frmBetAnalysis : public QWidget {
 
   void FillBetAnalysis();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   Session& session_;
+  bool placed_ = false;
   QMenuBar* menuBar_;
   QAction* mnuHelp;
   StatsGrid* GridBet;
