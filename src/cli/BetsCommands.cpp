@@ -6,13 +6,11 @@
 #include "cli/CliContext.h"
 #include "cli/CliTable.h"
 #include "cli/Commands.h"
-#include "core/app/SettingsText.h"
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
 #include "core/bets/BetAnalysis.h"
 #include "core/bets/BetRecords.h"
 #include "core/handicap/EntriesUrl.h"
-#include "core/handicap/ProgramText.h"
-#include "core/results/ResultsDownloader.h"
-#include "core/stats/StatsFormat.h"
 
 namespace korvane {
 
@@ -32,11 +30,11 @@ struct AddOptions {
 std::array<std::string, kPickLists> parsePicks(const std::string& text) {
   std::array<std::string, kPickLists> picks;
   if (text.empty()) return picks;
-  const std::vector<std::string_view> posts = programtext::split(text, ",");
+  const std::vector<std::string_view> posts = split(text, ",");
   if (posts.size() > kPickLists)
     throw CommandFailed("At most " + std::to_string(kPickLists) + " picks: '" + text + "'.");
   for (std::size_t k = 0; k < posts.size(); ++k) {
-    const std::string post = programtext::trim(posts[k]);
+    const std::string post(trimSpaces(posts[k]));
     if (post.size() != 1 || post[0] < '1' || post[0] > '0' + kPostCount)
       throw CommandFailed("'" + post + "' is not a post (1 to " + std::to_string(kPostCount) +
                           ").");
@@ -45,7 +43,7 @@ std::array<std::string, kPickLists> parsePicks(const std::string& text) {
   return picks;
 }
 
-BetEntry betFrom(const AddOptions& o, int track) {
+BetEntry betFrom(const AddOptions& o, Track track) {
   BetEntry bet;
   const auto kind = parseBetKind(o.type);
   if (!kind)
@@ -60,7 +58,7 @@ BetEntry betFrom(const AddOptions& o, int track) {
   const auto date = CalendarDate::parse(o.date);
   if (!date) throw CommandFailed("'" + o.date + "' is not a date (M/D/YYYY).");
   // As the race is stored, so that the bet and the race share their key.
-  bet.date = storedDateText(track, *date);
+  bet.date = track.storedDateText(*date);
   const auto time = parseCardTime(o.tod);
   if (!time) throw CommandFailed("'" + o.tod + "' is not a card (Afternoon or Evening).");
   bet.timeOfDay = cardTimeName(*time);
@@ -131,7 +129,7 @@ void analyseBets(CliContext& ctx, bool csv) {
   for (const KindTally& kind : tallies) {
     returns[0].push_back(kind.heading);
     const auto perDollar = kind.tally.returnPerDollar();
-    returns[1].push_back(perDollar ? FormatFixed(*perDollar, 2) : kNotAvailable);
+    returns[1].push_back(perDollar ? FormatFixed(*perDollar, 2) : "N/A");
   }
   printGrid(ctx.out, returns, {0});
 }
@@ -156,7 +154,7 @@ void addBetsCommands(CLI::App& app, CliContext& ctx) {
   add->add_option("--race", o->race, "Race number")->required()->check(CLI::Range(1, 32767));
   add->callback([&ctx, o] {
     Session& s = ctx.session();
-    BetEntry bet = betFrom(*o, s.TrackIndex);
+    BetEntry bet = betFrom(*o, s.track());
     ctx.openSession();
     withDatabase(s, [&] {
       if (SaveBet(*s.db, ctx.port(), bet) != SaveOutcome::Saved) throw CommandFailed("");

@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "core/app/Session.h"
-#include "core/app/UserPort.h"
+#include "core/base/UserPort.h"
+#include "core/db/Session.h"
 #include "core/handicap/RaceCard.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/FailureBox.h"

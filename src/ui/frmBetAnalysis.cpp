@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "core/app/Session.h"
-#include "core/app/UserPort.h"
+#include "core/base/UserPort.h"
 #include "core/bets/BetAnalysis.h"
+#include "core/db/Session.h"
 #include "ui/BankrollChart.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/FailureBox.h"

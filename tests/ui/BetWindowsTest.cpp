@@ -50,7 +50,7 @@ class BetWindowsTest : public MainWindowTest {
     std::ifstream page(
         std::filesystem::path(KORVANE_FIXTURES_DIR) / "entries" / "derby_lane_evening.htm",
         std::ios::binary);
-    site.pages[EntriesPath(0, kCardDate, CardTime::Evening)] = {
+    site.pages[EntriesPath(kDerbyLane, kCardDate, CardTime::Evening)] = {
         std::istreambuf_iterator<char>(page), std::istreambuf_iterator<char>()};
     // A database in use holds past races (with none at all, the race key lookup fails).
     session.db->dbTrack->execute(

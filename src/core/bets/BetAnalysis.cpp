@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "core/app/SettingsText.h"
+#include "core/base/Numbers.h"
 #include "core/db/Database.h"
 
 namespace korvane {

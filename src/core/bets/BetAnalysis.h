@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/CalendarDate.h"
 #include "core/bets/BetKinds.h"
 #include "core/bets/Money.h"
-#include "core/db/CalendarDate.h"
 
 namespace korvane {
 

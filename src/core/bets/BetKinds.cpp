@@ -1,18 +1,10 @@
 #include "core/bets/BetKinds.h"
 
-#include <strings.h>
-
 #include <charconv>
 
+#include "core/base/Text.h"
+
 namespace korvane {
-
-namespace {
-
-bool sameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-}  // namespace
 
 const std::array<BetKind, kBetKindCount>& BetKinds() {
   static const std::array<BetKind, kBetKindCount> kinds = {{
@@ -40,7 +32,7 @@ std::optional<int> parseBetKind(std::string_view text) {
   if (error == std::errc() && end == text.data() + text.size())
     return BetKindById(id) ? std::optional<int>(id) : std::nullopt;
   for (const BetKind& kind : BetKinds())
-    if (sameNoCase(text, kind.caption) || sameNoCase(text, kind.description)) return kind.id;
+    if (equalsNoCase(text, kind.caption) || equalsNoCase(text, kind.description)) return kind.id;
   return std::nullopt;
 }
 

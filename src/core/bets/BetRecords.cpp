@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/app/NumberedError.h"
-#include "core/app/UserPort.h"
+#include "core/base/NumberedError.h"
+#include "core/base/UserPort.h"
 #include "core/db/DbError.h"
 #include "core/db/TrackDatabase.h"
 

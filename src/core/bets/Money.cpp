@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/app/SettingsText.h"
-#include "core/stats/StatsFormat.h"
+#include "core/base/Numbers.h"
 
 namespace korvane {
 
