@@ -268,11 +268,10 @@ void frmAddBet::ShowBankroll() {
 }
 
 bool frmAddBet::refusedWhileBusy() {
-  if (session_.db && !(busy && busy())) return false;
-  session_.port->message(
-      "The database is busy with a download.  Try again when it has finished; nothing was "
-      "changed.",
-      Icon::Information);
+  if (session_.db && !session_.jobs.busy()) return false;
+  session_.port->message("The database is busy (" + session_.jobs.running() +
+                             ").  Try again when it has finished; nothing was changed.",
+                         Icon::Information);
   return true;
 }
 

@@ -44,8 +44,6 @@ class frmAddBet : public QWidget {
   // The bet as the controls hold it.
   BetEntry entry() const;
 
-  // Whether other work is writing to the database: no bet is stored meanwhile.
-  std::function<bool()> busy;
   // Shows the bet analysis window (the main window owns it).
   std::function<void()> showAnalysis;
 
@@ -56,7 +54,8 @@ class frmAddBet : public QWidget {
   void Form_Load(const RaceCard& card);
   void optBetType_Click(int kind);
   void txtAmountWon_Change();
-  // Refuses a change to the bets while other work runs on the database; true when refused.
+  // Refuses a change to the bets while a job runs on the database (a download's transaction
+  // would take the change with it on a rollback); true when refused.
   bool refusedWhileBusy();
 
   Session& session_;

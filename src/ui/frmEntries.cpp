@@ -523,7 +523,6 @@ void frmEntries::mnuAddBet_Click() {
   if (!raceCard->isCardShown() || !session_.db) return;
   if (!addBet_) {
     addBet_ = new frmAddBet(session_, raceCard->card(), this);
-    addBet_->busy = [this] { return workRunning(); };
     addBet_->showAnalysis = [this] { mnuAnalyzeBets_Click(); };
   }
   addBet_->show();

@@ -172,6 +172,29 @@ TEST_F(BetWindowsTest, BetWindowFromTheCardSavesABetThroughBothQuestions) {
   EXPECT_EQ(window->findChildren<frmAddBet*>().size(), 1);
 }
 
+TEST_F(BetWindowsTest, NoBetIsStoredWhileADownloadRunsOnTheDatabase) {
+  downloadCard();
+  frmAddBet* bets = openBetWindow();
+  ASSERT_NE(bets, nullptr);
+  child<QLineEdit>(bets, "txtAmountWon")->setText(QStringLiteral("4"));
+  std::vector<std::string> told;
+  site.duringFetch = [&](const std::string&) {
+    QTest::mouseClick(child<QPushButton>(bets, "cmdSaveBet"), Qt::LeftButton);
+    child<QAction>(bets, "mnuResetBankroll")->trigger();
+    told = port.boxTexts();
+  };
+  QTest::mouseClick(window->fraDownload->cmdDownload, Qt::LeftButton);
+  const std::string busy =
+      "The database is busy (Download entries).  Try again when it has finished; nothing was "
+      "changed.";
+  EXPECT_EQ(told, (std::vector<std::string>{busy, busy}));
+  EXPECT_EQ(betsTable("Count(*)"), "1\n");
+  // Once the download has ended the same save goes through.
+  site.duringFetch = nullptr;
+  QTest::mouseClick(child<QPushButton>(bets, "cmdSaveBet"), Qt::LeftButton);
+  EXPECT_EQ(betsTable("Count(*)"), "2\n");
+}
+
 TEST_F(BetWindowsTest, AmountWonTakesOnlyDigitsAndPoints) {
   downloadCard();
   frmAddBet* bets = openBetWindow();
