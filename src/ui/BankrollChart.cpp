@@ -16,6 +16,8 @@ namespace korvane {
 namespace {
 
 constexpr qint64 kMsPerDay = 24LL * 60 * 60 * 1000;
+// Date labels along the bottom, at most: more would run into each other.
+constexpr qint64 kMaxDayTicks = 6;
 
 qreal whenOf(const BankrollPoint& p) {
   const QDateTime midnight(QDate(p.date.year, p.date.month, p.date.day), QTime(0, 0));
@@ -51,11 +53,11 @@ BankrollChart::BankrollChart(QWidget* parent)
   valueAxis_->setLabelFormat(QStringLiteral("%.2f"));
   c->addAxis(valueAxis_, Qt::AlignLeft);
   series_->attachAxis(valueAxis_);
-  setMinimumSize(480, 300);
+  setMinimumSize(360, 280);
 }
 
 QSize BankrollChart::sizeHint() const {
-  return {460, 300};
+  return {380, 300};
 }
 
 void BankrollChart::showPoints(const std::vector<BankrollPoint>& points) {
@@ -72,10 +74,16 @@ void BankrollChart::showPoints(const std::vector<BankrollPoint>& points) {
       shown.begin(), shown.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
   const auto [lowY, highY] = std::minmax_element(
       shown.begin(), shown.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
-  // A day's margin either side, so one day of bets still spreads out.
-  dateAxis_->setRange(
-      QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(lowX->x()) - kMsPerDay / 2),
-      QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(highX->x()) + kMsPerDay / 2));
+  // Whole days from the first bet's midnight, a tick on a midnight every step days: each date
+  // label stands where its day begins, and the bets of a day lie between it and the next.
+  const QDateTime first = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(lowX->x()));
+  const QDateTime start(first.date(), QTime(0, 0));
+  const qint64 spanDays =
+      start.daysTo(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(highX->x()))) + 1;
+  const qint64 step = (spanDays + kMaxDayTicks - 2) / (kMaxDayTicks - 1);
+  const qint64 steps = (spanDays + step - 1) / step;
+  dateAxis_->setRange(start, start.addDays(steps * step));
+  dateAxis_->setTickCount(static_cast<int>(steps) + 1);
   const qreal span = highY->y() - lowY->y();
   const qreal pad = span > 0 ? span * 0.1 : 1;
   valueAxis_->setRange(lowY->y() - pad, highY->y() + pad);

@@ -269,9 +269,7 @@ void frmAddBet::ShowBankroll() {
 
 bool frmAddBet::refusedWhileBusy() {
   if (session_.db && !session_.jobs.busy()) return false;
-  session_.port->message("The database is busy (" + session_.jobs.running() +
-                             ").  Try again when it has finished; nothing was changed.",
-                         Icon::Information);
+  session_.port->message(BetsBusyMessage(session_.jobs.running()), Icon::Information);
   return true;
 }
 

@@ -40,16 +40,17 @@ frmBetAnalysis::frmBetAnalysis(Session& session, QWidget* parent)
   GridBet->setObjectName(QStringLiteral("GridBet"));
   chartBankroll->setObjectName(QStringLiteral("chartBankroll"));
   chartReturns->setObjectName(QStringLiteral("chartReturns"));
-  // Eleven kinds side by side: wide enough for every heading under its bar.
-  chartReturns->setMinimumSize(660, 300);
+  // The table beside the bankroll, the return of every kind below across the whole width (eleven
+  // headings under their bars): no wider than the smallest screen the program runs on.
+  chartReturns->setMinimumSize(560, 280);
 
-  auto* charts = new QHBoxLayout;
-  charts->addWidget(chartBankroll, 1);
-  charts->addWidget(chartReturns, 1);
+  auto* top = new QHBoxLayout;
+  top->addWidget(GridBet, 0, Qt::AlignVCenter);
+  top->addWidget(chartBankroll, 1);
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menuBar_);
-  layout->addWidget(GridBet, 0, Qt::AlignHCenter);
-  layout->addLayout(charts, 1);
+  layout->addLayout(top);
+  layout->addWidget(chartReturns, 1);
 
   setWindowTitle(QStringLiteral("Bet Analysis") + QString::fromStdString(CaptionSuffix(session_)));
   FillBetAnalysis();

@@ -541,9 +541,12 @@ void frmEntries::mnuAnalyzeBets_Click() {
 }
 
 void frmEntries::mnuClearBets_Click() {
-  // Not under a download, whose transaction would take the deletion with it on a rollback.
-  if (workRunning() || !session_.db) return;
+  if (!session_.db) return;
   UserPort& port = *session_.port;
+  if (workRunning()) {
+    port.message(BetsBusyMessage(session_.jobs.running()), Icon::Information);
+    return;
+  }
   if (!ConfirmClearBets(port)) return;
   WaitCursor hourglass;
   try {

@@ -172,7 +172,7 @@ TEST_F(BetWindowsTest, BetWindowFromTheCardSavesABetThroughBothQuestions) {
   EXPECT_EQ(window->findChildren<frmAddBet*>().size(), 1);
 }
 
-TEST_F(BetWindowsTest, NoBetIsStoredWhileADownloadRunsOnTheDatabase) {
+TEST_F(BetWindowsTest, NoBetIsStoredOrClearedWhileADownloadRunsOnTheDatabase) {
   downloadCard();
   frmAddBet* bets = openBetWindow();
   ASSERT_NE(bets, nullptr);
@@ -181,13 +181,14 @@ TEST_F(BetWindowsTest, NoBetIsStoredWhileADownloadRunsOnTheDatabase) {
   site.duringFetch = [&](const std::string&) {
     QTest::mouseClick(child<QPushButton>(bets, "cmdSaveBet"), Qt::LeftButton);
     child<QAction>(bets, "mnuResetBankroll")->trigger();
+    window->mnuClearBets->trigger();
     told = port.boxTexts();
   };
   QTest::mouseClick(window->fraDownload->cmdDownload, Qt::LeftButton);
   const std::string busy =
       "The database is busy (Download entries).  Try again when it has finished; nothing was "
       "changed.";
-  EXPECT_EQ(told, (std::vector<std::string>{busy, busy}));
+  EXPECT_EQ(told, (std::vector<std::string>{busy, busy, busy}));
   EXPECT_EQ(betsTable("Count(*)"), "1\n");
   // Once the download has ended the same save goes through.
   site.duringFetch = nullptr;

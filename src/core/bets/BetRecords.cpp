@@ -186,6 +186,11 @@ void ResetBankroll(TrackDatabase& db, UserPort& port, const std::function<void()
   port.message("Bankroll has been reset.", Icon::None);
 }
 
+std::string BetsBusyMessage(std::string_view job) {
+  return "The database is busy (" + std::string(job) +
+         ").  Try again when it has finished; nothing was changed.";
+}
+
 bool ConfirmClearBets(UserPort& port) {
   return port.ask(
              "Are you sure you want to clear the bet database?  Your past betting information "

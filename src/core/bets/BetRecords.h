@@ -86,6 +86,10 @@ void ResetBankroll(TrackDatabase& db, UserPort& port, const std::function<void()
 // The same without telling.
 void RecomputeBankrolls(TrackDatabase& db);
 
+// A change to the bets refused while a job (by its name) runs on the database: a download's
+// transaction would take the change with it on a rollback.
+std::string BetsBusyMessage(std::string_view job);
+
 // "Clear Bet Database": the question (No ends it), the deletion of every Bets row, the message.
 bool ConfirmClearBets(UserPort& port);
 void ClearBets(TrackDatabase& db);
