@@ -197,11 +197,8 @@ void frmAddBet::Form_Load(const RaceCard& card) {
   }
   updatingLabel_ = false;
   setWindowTitle(QStringLiteral("Add Bet") + qt(CaptionSuffix(session_)));
-  try {
-    mnuUpdateBankroll->setEnabled(session_.db && !session_.db->rsBets.empty());
-  } catch (const std::exception& e) {
-    session_.port->message(failureBoxText(e, "Form_Load"), Icon::Critical);
-  }
+  tell("Form_Load",
+       [this] { mnuUpdateBankroll->setEnabled(session_.db && !session_.db->rsBets.empty()); });
   UpdateBetLabel();
   ShowBankroll();
 }
@@ -257,13 +254,19 @@ void frmAddBet::txtAmountWon_Change() {
 
 void frmAddBet::ShowBankroll() {
   if (!session_.db) return;
-  try {
+  tell("ShowBankroll", [this] {
     const BankrollFigures figures = korvane::ShowBankroll(*session_.db);
     lblBetTotal->setText(qt(BetTotalText(figures)));
     txtAmountWon->setText(QStringLiteral("0"));
     lblBankRoll->setText(qt(BankrollText(figures)));
+  });
+}
+
+void frmAddBet::tell(const char* procedure, const std::function<void()>& work) {
+  try {
+    work();
   } catch (const std::exception& e) {
-    session_.port->message(failureBoxText(e, "ShowBankroll"), Icon::Critical);
+    session_.port->message(failureBoxText(e, procedure), Icon::Critical);
   }
 }
 
@@ -277,14 +280,12 @@ void frmAddBet::cmdSaveBet_Click() {
   if (refusedWhileBusy()) return;
   BetEntry bet = entry();
   SaveOutcome outcome = SaveOutcome::Failed;
-  try {
+  tell("cmdSaveBet", [&] {
     outcome = SaveBet(*session_.db, *session_.port, bet, [this](const std::string& answer) {
       txtAmountWon->setText(qt(answer));
       return txtAmountWon->text().toStdString();
     });
-  } catch (const std::exception& e) {
-    session_.port->message(failureBoxText(e, "cmdSaveBet"), Icon::Critical);
-  }
+  });
   if (outcome != SaveOutcome::Saved) return;
   mnuUpdateBankroll->setEnabled(true);
   ShowBankroll();
@@ -292,20 +293,14 @@ void frmAddBet::cmdSaveBet_Click() {
 
 void frmAddBet::mnuUpdateBankroll_Click() {
   if (refusedWhileBusy()) return;
-  try {
-    UpdateBankroll(*session_.db, *session_.port, [this] { ShowBankroll(); });
-  } catch (const std::exception& e) {
-    session_.port->message(failureBoxText(e, "mnuUpdateBankroll_Click"), Icon::Critical);
-  }
+  tell("mnuUpdateBankroll_Click",
+       [this] { UpdateBankroll(*session_.db, *session_.port, [this] { ShowBankroll(); }); });
 }
 
 void frmAddBet::mnuResetBankroll_Click() {
   if (refusedWhileBusy()) return;
-  try {
-    ResetBankroll(*session_.db, *session_.port, [this] { ShowBankroll(); });
-  } catch (const std::exception& e) {
-    session_.port->message(failureBoxText(e, "mnuResetBankroll_Click"), Icon::Critical);
-  }
+  tell("mnuResetBankroll_Click",
+       [this] { ResetBankroll(*session_.db, *session_.port, [this] { ShowBankroll(); }); });
 }
 
 void frmAddBet::showEvent(QShowEvent* event) {

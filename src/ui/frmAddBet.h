@@ -57,6 +57,8 @@ class frmAddBet : public QWidget {
   // Refuses a change to the bets while a job runs on the database (a download's transaction
   // would take the change with it on a rollback); true when refused.
   bool refusedWhileBusy();
+  // Runs work; a failure is told in the box naming the procedure.
+  void tell(const char* procedure, const std::function<void()>& work);
 
   Session& session_;
   bool placed_ = false;
