@@ -17,6 +17,7 @@
 #include "core/bets/BetRecords.h"
 #include "core/handicap/EntriesUrl.h"
 #include "core/handicap/RaceProgram.h"
+#include "support/Controls.h"
 #include "ui/BankrollChart.h"
 #include "ui/DownloadFrame.h"
 #include "ui/RaceCardView.h"
@@ -29,13 +30,6 @@ namespace korvane::testing {
 namespace {
 
 const CalendarDate kCardDate{2008, 3, 5};
-
-template <typename T>
-T* child(QWidget* window, const char* name) {
-  T* found = window->findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
 
 std::string text(const QLabel* label) {
   return label->text().toStdString();
@@ -73,7 +67,7 @@ class BetWindowsTest : public MainWindowTest {
 
   std::string pick(frmAddBet* bets, int list) {
     const QListWidgetItem* item =
-        child<QListWidget>(bets, ("lstPicks" + std::to_string(list)).c_str())->currentItem();
+        control<QListWidget>(*bets, QStringLiteral("lstPicks%1").arg(list))->currentItem();
     return item && item->isSelected() ? item->text().toStdString() : "";
   }
 
@@ -111,35 +105,35 @@ TEST_F(BetWindowsTest, BetWindowFromTheCardSavesABetThroughBothQuestions) {
 
   // The race key of the race shown; defaults "Place" and "$10".
   const RaceProgram& program = window->program();
-  EXPECT_EQ(text(child<QLabel>(bets, "lblDate")), program.CardDate);
-  EXPECT_EQ(text(child<QLabel>(bets, "lblTimeofDay")), "Evening");
-  EXPECT_EQ(text(child<QLabel>(bets, "lblRaceNumber")), "1");
-  EXPECT_TRUE(child<QRadioButton>(bets, "optBetType1")->isChecked());
-  auto* amount = child<QComboBox>(bets, "cboAmount");
+  EXPECT_EQ(text(control<QLabel>(*bets, "lblDate")), program.CardDate);
+  EXPECT_EQ(text(control<QLabel>(*bets, "lblTimeofDay")), "Evening");
+  EXPECT_EQ(text(control<QLabel>(*bets, "lblRaceNumber")), "1");
+  EXPECT_TRUE(control<QRadioButton>(*bets, "optBetType1")->isChecked());
+  auto* amount = control<QComboBox>(*bets, "cboAmount");
   EXPECT_EQ(amount->count(), 14);
   EXPECT_EQ(amount->currentText().toStdString(), "$10");
-  auto* betText = child<QLabel>(bets, "lblBet");
+  auto* betText = control<QLabel>(*bets, "lblBet");
   EXPECT_EQ(text(betText), "$10 to Place " + top);
   // The opening row of a fresh database: a bankroll of 0, nothing staked.
-  EXPECT_EQ(text(child<QLabel>(bets, "lblBankRoll")), "Bankroll = " + CurrencyText(0));
-  EXPECT_EQ(text(child<QLabel>(bets, "lblBetTotal")), "Bet ROI = N/A");
-  EXPECT_TRUE(child<QAction>(bets, "mnuUpdateBankroll")->isEnabled());
+  EXPECT_EQ(text(control<QLabel>(*bets, "lblBankRoll")), "Bankroll = " + CurrencyText(0));
+  EXPECT_EQ(text(control<QLabel>(*bets, "lblBetTotal")), "Bet ROI = N/A");
+  EXPECT_TRUE(control<QAction>(*bets, "mnuUpdateBankroll")->isEnabled());
 
   // Win selects $5; $1 from the list turns into $2.
-  child<QRadioButton>(bets, "optBetType0")->click();
+  control<QRadioButton>(*bets, "optBetType0")->click();
   EXPECT_EQ(amount->currentText().toStdString(), "$5");
   amount->setCurrentIndex(0);
   emit amount->activated(0);
   EXPECT_EQ(amount->currentText().toStdString(), "$2");
   EXPECT_EQ(text(betText), "$2 to Win " + top);
   // A Trifecta Box keeps the amount, and may go at $1.
-  child<QRadioButton>(bets, "optBetType7")->click();
+  control<QRadioButton>(*bets, "optBetType7")->click();
   amount->setCurrentIndex(0);
   emit amount->activated(0);
   EXPECT_EQ(text(betText), "$1 Trifecta Box " + pick(bets, 0) + pick(bets, 1) + pick(bets, 2) +
                                "/" + pick(bets, 0) + pick(bets, 1) + pick(bets, 2) + "/" +
                                pick(bets, 0) + pick(bets, 1) + pick(bets, 2));
-  child<QRadioButton>(bets, "optBetType0")->click();
+  control<QRadioButton>(*bets, "optBetType0")->click();
   EXPECT_EQ(text(betText), "$5 to Win " + top);
   amount->setCurrentIndex(1);
   emit amount->activated(1);
@@ -147,7 +141,7 @@ TEST_F(BetWindowsTest, BetWindowFromTheCardSavesABetThroughBothQuestions) {
   // Saved with amount won 0: "Won or Lost" first, then the confirmation.
   port.inputs = {"0"};
   port.answers = {Answer::Yes};
-  QTest::mouseClick(child<QPushButton>(bets, "cmdSaveBet"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(*bets, "cmdSaveBet"), Qt::LeftButton);
   ASSERT_EQ(port.prompts.size(), 1u);
   EXPECT_EQ(port.prompts[0].title, "Won or Lost");
   EXPECT_EQ(port.boxTexts(),
@@ -158,16 +152,16 @@ TEST_F(BetWindowsTest, BetWindowFromTheCardSavesABetThroughBothQuestions) {
                       "RaceNumber, Bankroll"),
             "0,0,0,0,0,Afternoon,1/1/2000,0,0\n2,0," + top + ",0,0,Evening," + program.CardDate +
                 ",1,-2\n");
-  EXPECT_EQ(text(child<QLabel>(bets, "lblBankRoll")), "Bankroll = " + CurrencyText(-200));
-  EXPECT_EQ(text(child<QLabel>(bets, "lblBetTotal")), "Bet ROI = -100.0%");
-  EXPECT_EQ(child<QLineEdit>(bets, "txtAmountWon")->text().toStdString(), "0");
+  EXPECT_EQ(text(control<QLabel>(*bets, "lblBankRoll")), "Bankroll = " + CurrencyText(-200));
+  EXPECT_EQ(text(control<QLabel>(*bets, "lblBetTotal")), "Bet ROI = -100.0%");
+  EXPECT_EQ(control<QLineEdit>(*bets, "txtAmountWon")->text().toStdString(), "0");
 
   // A second use of the menu on race 2 brings the same window forward with the new race key,
   // keeping the picks.
   const std::string firstPick = pick(bets, 0);
   QTest::mouseClick(window->raceCard->cmdNext, Qt::LeftButton);
   EXPECT_EQ(openBetWindow(), bets);
-  EXPECT_EQ(text(child<QLabel>(bets, "lblRaceNumber")), "2");
+  EXPECT_EQ(text(control<QLabel>(*bets, "lblRaceNumber")), "2");
   EXPECT_EQ(pick(bets, 0), firstPick);
   EXPECT_EQ(window->findChildren<frmAddBet*>().size(), 1);
 }
@@ -176,11 +170,11 @@ TEST_F(BetWindowsTest, NoBetIsStoredOrClearedWhileADownloadRunsOnTheDatabase) {
   downloadCard();
   frmAddBet* bets = openBetWindow();
   ASSERT_NE(bets, nullptr);
-  child<QLineEdit>(bets, "txtAmountWon")->setText(QStringLiteral("4"));
+  control<QLineEdit>(*bets, "txtAmountWon")->setText(QStringLiteral("4"));
   std::vector<std::string> told;
   site.duringFetch = [&](const std::string&) {
-    QTest::mouseClick(child<QPushButton>(bets, "cmdSaveBet"), Qt::LeftButton);
-    child<QAction>(bets, "mnuResetBankroll")->trigger();
+    QTest::mouseClick(control<QPushButton>(*bets, "cmdSaveBet"), Qt::LeftButton);
+    control<QAction>(*bets, "mnuResetBankroll")->trigger();
     window->mnuClearBets->trigger();
     told = port.boxTexts();
   };
@@ -192,7 +186,7 @@ TEST_F(BetWindowsTest, NoBetIsStoredOrClearedWhileADownloadRunsOnTheDatabase) {
   EXPECT_EQ(betsTable("Count(*)"), "1\n");
   // Once the download has ended the same save goes through.
   site.duringFetch = nullptr;
-  QTest::mouseClick(child<QPushButton>(bets, "cmdSaveBet"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(*bets, "cmdSaveBet"), Qt::LeftButton);
   EXPECT_EQ(betsTable("Count(*)"), "2\n");
 }
 
@@ -200,7 +194,7 @@ TEST_F(BetWindowsTest, AmountWonTakesOnlyDigitsAndPoints) {
   downloadCard();
   frmAddBet* bets = openBetWindow();
   ASSERT_NE(bets, nullptr);
-  auto* won = child<QLineEdit>(bets, "txtAmountWon");
+  auto* won = control<QLineEdit>(*bets, "txtAmountWon");
   won->clear();
   won->insert(QStringLiteral("a12"));  // pasted
   EXPECT_EQ(port.boxTexts(), std::vector<std::string>{"Invalid data in Amount Won"});
@@ -210,7 +204,7 @@ TEST_F(BetWindowsTest, AmountWonTakesOnlyDigitsAndPoints) {
   port.boxes.clear();
   QTest::keyClicks(won, "12.40");
   port.answers = {Answer::No};
-  QTest::mouseClick(child<QPushButton>(bets, "cmdSaveBet"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(*bets, "cmdSaveBet"), Qt::LeftButton);
   EXPECT_TRUE(port.prompts.empty());
   ASSERT_EQ(port.boxes.size(), 1u);
   EXPECT_EQ(port.boxes[0].buttons, Buttons::YesNo);
@@ -221,7 +215,7 @@ TEST_F(BetWindowsTest, AmountWonTakesOnlyDigitsAndPoints) {
   won->setText(QStringLiteral("0"));
   port.inputs = {"x"};
   port.answers = {Answer::Yes};
-  QTest::mouseClick(child<QPushButton>(bets, "cmdSaveBet"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(*bets, "cmdSaveBet"), Qt::LeftButton);
   const std::string place = "$10 to Place " + window->raceCard->card().cell(1, RaceCard::Post);
   EXPECT_EQ(port.boxTexts(),
             (std::vector<std::string>{
@@ -249,14 +243,14 @@ TEST_F(BetWindowsTest, ClearingTheBetsAndTheBankrollMenus) {
 
   frmAddBet* bets = openBetWindow();
   ASSERT_NE(bets, nullptr);
-  auto* update = child<QAction>(bets, "mnuUpdateBankroll");
+  auto* update = control<QAction>(*bets, "mnuUpdateBankroll");
   EXPECT_FALSE(update->isEnabled());
-  EXPECT_EQ(text(child<QLabel>(bets, "lblBankRoll")), "Bankroll = N/A");
-  EXPECT_EQ(text(child<QLabel>(bets, "lblBetTotal")), "Bet ROI = N/A");
+  EXPECT_EQ(text(control<QLabel>(*bets, "lblBankRoll")), "Bankroll = N/A");
+  EXPECT_EQ(text(control<QLabel>(*bets, "lblBetTotal")), "Bet ROI = N/A");
 
-  child<QLineEdit>(bets, "txtAmountWon")->setText(QStringLiteral("7.20"));
+  control<QLineEdit>(*bets, "txtAmountWon")->setText(QStringLiteral("7.20"));
   port.boxes.clear();
-  QTest::mouseClick(child<QPushButton>(bets, "cmdSaveBet"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(*bets, "cmdSaveBet"), Qt::LeftButton);
   EXPECT_TRUE(update->isEnabled());
   EXPECT_EQ(betsTable("Bankroll"), "-2.8\n");
 
@@ -266,21 +260,21 @@ TEST_F(BetWindowsTest, ClearingTheBetsAndTheBankrollMenus) {
   update->trigger();
   EXPECT_EQ(port.prompts.back().title, "Bankroll Adjust");
   EXPECT_EQ(port.boxTexts(), std::vector<std::string>{"Your Bankroll has been updated!"});
-  EXPECT_EQ(text(child<QLabel>(bets, "lblBankRoll")), "Bankroll = " + CurrencyText(50000));
+  EXPECT_EQ(text(control<QLabel>(*bets, "lblBankRoll")), "Bankroll = " + CurrencyText(50000));
   port.inputs = {"five hundred"};
   update->trigger();
   EXPECT_EQ(port.boxTexts().back(), NotAnAmountMessage("five hundred"));
   EXPECT_EQ(betsTable("Bankroll"), "500\n");
-  child<QAction>(bets, "mnuResetBankroll")->trigger();
+  control<QAction>(*bets, "mnuResetBankroll")->trigger();
   EXPECT_EQ(port.boxTexts().back(), "Bankroll has been reset.");
   EXPECT_EQ(betsTable("Bankroll"), "-2.8\n");
-  EXPECT_EQ(text(child<QLabel>(bets, "lblBankRoll")), "Bankroll = " + CurrencyText(-280));
+  EXPECT_EQ(text(control<QLabel>(*bets, "lblBankRoll")), "Bankroll = " + CurrencyText(-280));
 
   // Its help and its way to the analysis.
-  child<QAction>(bets, "mnuHelp")->trigger();
+  control<QAction>(*bets, "mnuHelp")->trigger();
   ASSERT_NE(openHelp(bets), nullptr);
   EXPECT_EQ(openHelp(bets)->topic().toStdString(), "Betting.htm");
-  child<QAction>(bets, "mnuAnalyzeBets")->trigger();
+  control<QAction>(*bets, "mnuAnalyzeBets")->trigger();
   EXPECT_NE(window->findChild<frmBetAnalysis*>(QStringLiteral("frmBetAnalysis")), nullptr);
 }
 
@@ -305,7 +299,7 @@ TEST_F(BetWindowsTest, AnalysisWindowShowsTheTableAndBothPlots) {
   ASSERT_NE(analysis, nullptr);
   EXPECT_TRUE(analysis->isVisible());
   EXPECT_EQ(analysis->windowTitle().toStdString(), "Bet Analysis - Derby Lane - Korvane 1.1");
-  auto* grid = child<StatsGrid>(analysis, "GridBet");
+  auto* grid = control<StatsGrid>(*analysis, "GridBet");
   ASSERT_EQ(grid->Rows(), 8);
   ASSERT_EQ(grid->Cols(), 11);
   std::vector<std::string> win, total;
@@ -319,10 +313,10 @@ TEST_F(BetWindowsTest, AnalysisWindowShowsTheTableAndBothPlots) {
   EXPECT_EQ(total[1], "12");
   EXPECT_EQ(grid->TextMatrix(7, 0).toStdString(), "% Won 95CI");
 
-  auto* bankroll = child<BankrollChart>(analysis, "chartBankroll");
+  auto* bankroll = control<BankrollChart>(*analysis, "chartBankroll");
   EXPECT_EQ(bankroll->series()->count(), 12);  // the starting balance and eleven bets
   EXPECT_DOUBLE_EQ(bankroll->series()->points().back().y(), 15.6 + 40 - 22);
-  auto* returns = child<StatsChart>(analysis, "chartReturns");
+  auto* returns = control<StatsChart>(*analysis, "chartReturns");
   EXPECT_EQ(returns->categories().size(), 11);
   EXPECT_EQ(returns->categories().front().toStdString(), "W");
   EXPECT_EQ(returns->categories().back().toStdString(), "Total");
@@ -334,7 +328,7 @@ TEST_F(BetWindowsTest, AnalysisWindowShowsTheTableAndBothPlots) {
   // A second opening brings the same window forward; it is computed once, when it opens.
   window->mnuAnalyzeBets->trigger();
   EXPECT_EQ(window->findChildren<frmBetAnalysis*>().size(), 1);
-  child<QAction>(analysis, "mnuHelp")->trigger();
+  control<QAction>(*analysis, "mnuHelp")->trigger();
   ASSERT_NE(openHelp(analysis), nullptr);
   EXPECT_EQ(openHelp(analysis)->topic().toStdString(), "Betting.htm");
 }

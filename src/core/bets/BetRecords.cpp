@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/NumberedError.h"
+#include "core/base/Text.h"
 #include "core/base/UserPort.h"
 #include "core/db/DbError.h"
 #include "core/db/TrackDatabase.h"
@@ -22,8 +23,7 @@ std::optional<Cents> amountWithoutDollarSigns(std::string text) {
 }  // namespace
 
 bool AmountWonValid(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+  return std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == '.'; });
 }
 
 Cents PreviousBankroll(TrackDatabase& db) {
