@@ -60,6 +60,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   addHandicapCommands(app, ctx);
   addStatsCommands(app, ctx);
   addBacktestCommands(app, ctx);
+  addBetsCommands(app, ctx);
   nameCommands(app, ctx);
 
   try {

@@ -90,4 +90,8 @@ void closeDatabase(Session& s) {
   if (s.db && !CloseTheDatabase(s)) throw CommandFailed("The database was not closed cleanly.");
 }
 
+void abandonDatabase(Session& s) {
+  if (s.db) CloseTheDatabase(s);
+}
+
 }  // namespace korvane

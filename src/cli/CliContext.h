@@ -72,4 +72,19 @@ class CliContext {
   std::unique_ptr<Session> session_;
 };
 
+// Closes the database with its exit rotation after a failure, which is told already.
+void abandonDatabase(Session& s);
+
+// Runs a command's work and closes the database with its exit rotation, also after a failure.
+template <typename Work>
+void withDatabase(Session& s, Work&& work) {
+  try {
+    work();
+  } catch (...) {
+    abandonDatabase(s);
+    throw;
+  }
+  closeDatabase(s);
+}
+
 }  // namespace korvane

@@ -14,5 +14,6 @@ void addResultsCommands(CLI::App& app, CliContext& ctx);
 void addHandicapCommands(CLI::App& app, CliContext& ctx);
 void addStatsCommands(CLI::App& app, CliContext& ctx);
 void addBacktestCommands(CLI::App& app, CliContext& ctx);
+void addBetsCommands(CLI::App& app, CliContext& ctx);
 
 }  // namespace korvane

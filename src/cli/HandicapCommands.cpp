@@ -45,18 +45,6 @@ bool downloadProgram(Session& s, RaceProgram& program, const ProgramChoice& c) {
   return downloader.Download(c.date, c.time) == EntriesDownloader::Outcome::Parsed;
 }
 
-// Runs the command's work and closes the database with its exit rotation, also after a failure.
-template <typename Work>
-void withDatabase(Session& s, Work&& work) {
-  try {
-    work();
-  } catch (...) {
-    if (s.db) CloseTheDatabase(s);
-    throw;
-  }
-  closeDatabase(s);
-}
-
 // Characters, not bytes: names are UTF-8.
 std::size_t width(const std::string& text) {
   std::size_t n = 0;

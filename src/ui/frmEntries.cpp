@@ -18,6 +18,7 @@
 #include "core/base/Numbers.h"
 #include "core/base/Product.h"
 #include "core/base/UserPort.h"
+#include "core/bets/BetRecords.h"
 #include "core/db/DatabaseLifecycle.h"
 #include "core/db/Session.h"
 #include "core/handicap/EntriesDownloader.h"
@@ -34,7 +35,9 @@
 #include "ui/TipSheetPrinter.h"
 #include "ui/WaitCursor.h"
 #include "ui/Windows.h"
+#include "ui/frmAddBet.h"
 #include "ui/frmAvgTimes.h"
+#include "ui/frmBetAnalysis.h"
 #include "ui/frmCreateDB.h"
 #include "ui/frmKennel.h"
 #include "ui/frmOptimizeBackTest.h"
@@ -217,8 +220,6 @@ void frmEntries::buildMenus() {
                       QKeySequence(Qt::CTRL | Qt::Key_A));
   bar->addMenu(mnuHelp);
 
-  // The windows behind these entries are not part of the program yet.
-  for (QAction* later : {mnuAnalyzeBets, mnuClearBets}) later->setEnabled(false);
   // These work on the race card on screen: none yet.
   cardShown(false);
 
@@ -229,6 +230,9 @@ void frmEntries::buildMenus() {
   connect(mnuPrintToPrinter, &QAction::triggered, this, &frmEntries::mnuPrintToPrinter_Click);
   connect(mnuExit, &QAction::triggered, this, &QWidget::close);
   connect(mnuToteBoard, &QAction::triggered, this, [this] { mnuToteBoard_Click(); });
+  connect(mnuAddBet, &QAction::triggered, this, &frmEntries::mnuAddBet_Click);
+  connect(mnuAnalyzeBets, &QAction::triggered, this, &frmEntries::mnuAnalyzeBets_Click);
+  connect(mnuClearBets, &QAction::triggered, this, &frmEntries::mnuClearBets_Click);
   connect(mnuTrackStatistics, &QAction::triggered, this,
           [this] { showStatistics([this] { return new frmAvgTimes(session_, *this); }); });
   connect(mnuPostBias, &QAction::triggered, this,
@@ -548,6 +552,46 @@ frmToteBoard* frmEntries::mnuToteBoard_Click() {
   toteBoard_->show();
   toteBoard_->raise();
   return toteBoard_;
+}
+
+void frmEntries::mnuAddBet_Click() {
+  if (!raceCard->isCardShown() || !session_.db) return;
+  if (!addBet_) {
+    addBet_ = new frmAddBet(session_, raceCard->card(), this);
+    addBet_->showAnalysis = [this] { mnuAnalyzeBets_Click(); };
+  }
+  addBet_->show();
+  addBet_->raise();
+  addBet_->activateWindow();
+  addBet_->SetRaceKey(program_->CardDate, program_->CardTimeOfDay, program_->CardRaceNumber);
+}
+
+void frmEntries::mnuAnalyzeBets_Click() {
+  if (!session_.db) return;
+  // Computed when it opens: an open one is brought forward as it is.
+  if (!betAnalysis_) betAnalysis_ = new frmBetAnalysis(session_, this);
+  betAnalysis_->show();
+  betAnalysis_->raise();
+  betAnalysis_->activateWindow();
+}
+
+void frmEntries::mnuClearBets_Click() {
+  if (!session_.db) return;
+  UserPort& port = *session_.port;
+  if (workRunning()) {
+    port.message(BetsBusyMessage(session_.jobs.running()), Icon::Information);
+    return;
+  }
+  if (!ConfirmClearBets(port)) return;
+  WaitCursor hourglass;
+  try {
+    ClearBets(*session_.db);
+  } catch (const std::exception& e) {
+    hourglass.release();
+    port.message(failureBoxText(e, "mnuClearBets_Click"), Icon::Critical);
+    return;
+  }
+  ReportBetsCleared(port);
 }
 
 void frmEntries::mnuDownloadEntries_Click() {

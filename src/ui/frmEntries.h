@@ -21,6 +21,8 @@ namespace korvane {
 struct Session;
 class Job;
 class DownloadFrame;
+class frmAddBet;
+class frmBetAnalysis;
 class RaceCardView;
 class RaceProgram;
 class frmOptimizeBackTest;
@@ -107,6 +109,11 @@ class frmEntries : public QMainWindow {
   void ShowLogo();
   // "Tote Board": opens the tote board beside the card, or brings the open one forward.
   frmToteBoard* mnuToteBoard_Click();
+  // "Add Bet to DB": the bet window on the race shown (brought forward when open, with the race
+  // key of the race now shown). "Analyze Bets": the analysis window. "Clear Bet Database".
+  void mnuAddBet_Click();
+  void mnuAnalyzeBets_Click();
+  void mnuClearBets_Click();
 
   PanelStatusBar* sbStatus;
   QProgressBar* ProgressBar1;
@@ -186,6 +193,8 @@ class frmEntries : public QMainWindow {
   bool exitAnswered_ = false;  // the person agreed to stop a backtest and close
   std::unique_ptr<RaceProgram> program_;
   QPointer<frmToteBoard> toteBoard_;
+  QPointer<frmAddBet> addBet_;
+  QPointer<frmBetAnalysis> betAnalysis_;
   bool activatedOnce_ = false;     // the window has been shown before
   bool leftForOwnWindow_ = false;  // it last gave way to another window of the program
 };

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include "cli/CliApp.h"
+#include "core/bets/Money.h"
 #include "core/db/TrackDatabase.h"
 #include "core/db/TrackLock.h"
 #include "support/ReadOnlyPath.h"
@@ -147,6 +149,82 @@ TEST_F(CliTest, ACommandThatCouldNotFinishExitsOne) {
                                 " cannot be written: the file is read-only.  Korvane stores "
                                 "races and bets in it and will not work on it read-only; make it "
                                 "writable and try again.\n");
+}
+
+TEST_F(CliTest, BetsAreRecordedListedAndAnalysedFromTheShell) {
+  ASSERT_EQ(cli({"--home", home(), "init"}).code, 0);
+  const auto bets = [this](std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), {"--home", home(), "bets"});
+    return cli(args, input);
+  };
+  // Amount won 0 is asked to confirm: the typed answer is the return.
+  const CliRun won = bets({"add", "--type", "perfecta", "--amount", "2", "--picks", "3,5", "--date",
+                           "3/5/2008", "--tod", "evening", "--race", "4"},
+                          "14.80\ny\n");
+  ASSERT_EQ(won.code, 0) << won.err;
+  EXPECT_NE(won.err.find("Confirm you did not win by entering zero"), std::string::npos);
+  EXPECT_NE(won.err.find("$2 Perfecta 3/5; Win Amount: $14.80"), std::string::npos) << won.err;
+  EXPECT_NE(won.err.find("Bet added to database."), std::string::npos);
+  EXPECT_NE(won.out.find("Bet ROI = 640.0%"), std::string::npos) << won.out;
+  const CliRun lost =
+      cli({"--home", home(), "--yes", "bets", "add", "--type", "0", "--amount", "$5", "--picks",
+           "1", "--date", "3/5/2008", "--tod", "Evening", "--race", "5"});
+  ASSERT_EQ(lost.code, 0) << lost.err;
+
+  const CliRun list = bets({"list", "--csv"});
+  EXPECT_EQ(list.code, 0);
+  EXPECT_EQ(list.out,
+            "BetID,Date,TimeofDay,RaceNumber,BetTypeID,BetType,BetAmount,Pick1,Pick2,Pick3,Pick4,"
+            "WonAmount,Bankroll\n"
+            "0,1/1/2000,Afternoon,0,0,Win,0,0,0,0,0,0.00,0.00\n"
+            "1,3/05/2008,Evening,4,3,Perfecta,2,3,5,0,0,14.80,12.80\n"
+            "2,3/05/2008,Evening,5,0,Win,5,1,0,0,0,0.00,7.80\n");
+  const CliRun text = bets({"list"});
+  EXPECT_NE(text.out.find("$2 Perfecta 3/5"), std::string::npos) << text.out;
+
+  const CliRun analysis = bets({"analysis", "--csv"});
+  EXPECT_EQ(analysis.code, 0);
+  EXPECT_NE(analysis.out.find("Kind,Heading,# Bet,# Won,$ Bet,$ Won,% Won,% ROI,% Won 95CI,"
+                              "Return per $\n"
+                              "Win,W,2,0,5,0,0.0%,-100.0%,0.0%,0\n"),
+            std::string::npos)
+      << analysis.out;
+  EXPECT_NE(analysis.out.find("Perfecta,Perf,1,1,2,14.8,100.0%,640.0%,100.0%,7.4\n"),
+            std::string::npos);
+  EXPECT_NE(analysis.out.find("Superfecta,Super,0,0,0,0,0,0,,\n"), std::string::npos);
+  EXPECT_NE(bets({"analysis"}).out.find("% Won 95CI"), std::string::npos);
+
+  // The bankroll by hand, then recomputed; anything but an amount is refused.
+  EXPECT_EQ(bets({"set-bankroll", "500"}).code, 0);
+  const CliRun refused = bets({"set-bankroll", "plenty"});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.err.find("not an amount"), std::string::npos);
+  EXPECT_NE(bets({"list"}).out.find("Bankroll = " + CurrencyText(50000)), std::string::npos);
+  EXPECT_NE(bets({"reset-bankroll"}).out.find("Bankroll = " + CurrencyText(780)),
+            std::string::npos);
+
+  // Clearing asks first; without a yes nothing goes.
+  EXPECT_EQ(bets({"clear"}, "n\n").code, 1);
+  EXPECT_EQ(cli({"--home", home(), "--yes", "bets", "clear"}).code, 0);
+  const CliRun empty = bets({"list"});
+  EXPECT_NE(empty.out.find("Bankroll = N/A\nBet ROI = N/A"), std::string::npos) << empty.out;
+  EXPECT_EQ(bets({"set-bankroll", "500"}).code, 1);
+
+  // Bad usage and refusals.
+  EXPECT_EQ(bets({"add", "--type", "Win"}).code, 2);
+  const std::vector<std::pair<std::string, std::string>> refusals = {
+      {"--type", "Exacta"}, {"--picks", "9"}, {"--won", "-3"}, {"--date", "2/30/2008"}};
+  for (const auto& [option, value] : refusals) {
+    std::map<std::string, std::string> given = {{"--type", "Win"},
+                                                {"--amount", "2"},
+                                                {"--date", "3/5/2008"},
+                                                {"--tod", "Evening"},
+                                                {"--race", "1"}};
+    given[option] = value;
+    std::vector<std::string> args = {"add"};
+    for (const auto& [name, text] : given) args.insert(args.end(), {name, text});
+    EXPECT_EQ(bets(args).code, 1) << option;
+  }
 }
 
 }  // namespace
