@@ -20,7 +20,8 @@ Session& CliContext::session() {
   if (session_) return *session_;
   const auto track = Track::parse(trackOption);
   if (!track) throw CommandFailed("Unknown track '" + trackOption + "'.");
-  CalendarDate today = CalendarDate::systemToday();
+  // Without --today, today is the machine's date at each use.
+  DayClock today;
   if (!todayOption.empty()) {
     const auto parsed = CalendarDate::parse(todayOption);
     if (!parsed) throw CommandFailed("'" + todayOption + "' is not a date (M/D/YYYY).");
@@ -30,7 +31,7 @@ Session& CliContext::session() {
   if (!homeOption.empty()) home = homeOption;
   AppPaths paths = AppPaths::resolve(home, AppPaths::executableDir());
   prepareHome(paths, AppPaths::executableDir());
-  session_ = std::make_unique<Session>(std::move(paths), port(), today);
+  session_ = std::make_unique<Session>(std::move(paths), port(), std::move(today));
   session_->selectTrack(*track);
   return *session_;
 }

@@ -514,7 +514,7 @@ void frmEntries::ShowLogo() {
 }
 
 void frmEntries::mnuDownloadEntries_Click() {
-  fraDownload->setDate(session_.today);
+  fraDownload->setDate(session_.today());
   setWidthTwips(kWideWidthTwips);
 }
 
@@ -582,7 +582,7 @@ void frmEntries::mnuPrintToPrinter_Click() {
 }
 
 void frmEntries::Form_Activate() {
-  fraDownload->setDate(session_.today);
+  fraDownload->setDate(session_.today());
   raceCard->SetColumnWidths();
 }
 

@@ -369,7 +369,7 @@ TEST_F(CardTest, DownloadEntriesBringsTheFrameBackWithToday) {
   control<QAction>(*window, "mnuDownloadEntries")->trigger();
 
   EXPECT_EQ(window->width(), twipsToPixels(frmEntries::kWideWidthTwips));
-  EXPECT_EQ(control<DownloadFrame>(*window, "fraDownload")->date(), session.today);
+  EXPECT_EQ(control<DownloadFrame>(*window, "fraDownload")->date(), session.today());
   EXPECT_GT(window->width(), control<DownloadFrame>(*window, "fraDownload")->geometry().right());
 }
 
@@ -395,7 +395,7 @@ TEST_F(CardTest, ActivationSetsTodayAndTheColumnWidths) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
-  EXPECT_EQ(control<DownloadFrame>(*window, "fraDownload")->date(), session.today);
+  EXPECT_EQ(control<DownloadFrame>(*window, "fraDownload")->date(), session.today());
   EXPECT_EQ(control<QTableWidget>(card(), "Grid1")->columnWidth(RaceCard::Name),
             twipsToPixels(1700));
   EXPECT_EQ(control<QTableWidget>(card(), "Grid1")->columnWidth(RaceCard::Color),

@@ -64,7 +64,7 @@ void clickDay(QCalendarWidget* calendar, int day, bool twice) {
 class ResultsWindowTest : public MainWindowTest {
  protected:
   void SetUp() override {
-    session.today = {2008, 3, 6};
+    session.clock = CalendarDate{2008, 3, 6};
     ASSERT_TRUE(startUpWith(0));
     window->show();
     site.asked.clear();
@@ -362,7 +362,7 @@ TEST_F(ResultsWindowTest, ExitAskedDuringADownloadWaitsForIt) {
 // The start-up's catch-up, before the main window has been shown.
 class CatchUpTest : public MainWindowTest {
  protected:
-  CatchUpTest() { session.today = {2008, 3, 6}; }
+  CatchUpTest() { session.clock = CalendarDate{2008, 3, 6}; }
 };
 
 TEST_F(CatchUpTest, StartUpFetchesTheMissingDaysWithProgressOnTheMainWindow) {

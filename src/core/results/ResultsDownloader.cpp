@@ -19,7 +19,7 @@ constexpr const char* kReady = "Ready...";
 }  // namespace
 
 ResultsDownloader::ResultsDownloader(Session& s, PageFetcher fetch)
-    : Calendar1(s.today.addDays(-1)), s_(s), fetch_(std::move(fetch)) {}
+    : Calendar1(s.today().addDays(-1)), s_(s), fetch_(std::move(fetch)) {}
 
 void ResultsDownloader::finish() {
   if (!reportPages_) return;
@@ -63,7 +63,7 @@ void ResultsDownloader::Download(Job& job) {
 
 void ResultsDownloader::fill(Job& job) {
   reportPages_ = false;
-  const CalendarDate today = s_.today;
+  const CalendarDate today = s_.today();
   CalendarDate d = today.addDays(-fillDays);
   int day = 0;
   while (d < today) {
@@ -89,7 +89,7 @@ bool ResultsDownloader::duplicateDate(const CalendarDate& d) {
 
 void ResultsDownloader::downloadOneDate() {
   const CalendarDate d = Calendar1;
-  if (!(d < s_.today)) {
+  if (!(d < s_.today())) {
     s_.port->status("ERROR...");
     s_.port->message("Can't download today or the future!", Icon::Warning, s_.AppTitle);
     lastOutcome_ = Outcome::Future;
@@ -215,7 +215,7 @@ void ResultsDownloader::AutoUpdateDatabase() {
 }
 
 void ResultsDownloader::AutoUpdateDatabase(Job& job) {
-  const CalendarDate today = s_.today;
+  const CalendarDate today = s_.today();
   Calendar1 = today;
   std::optional<CalendarDate> last;
   Recordset& races = s_.db->rsRaces;

@@ -39,7 +39,7 @@ class ResultsDownloaderTest : public ::testing::Test {
     writeTemplateDatabase(paths_.templateDatabase());
     std::ofstream(paths_.handicapTemplate()) << "[HANDICAP]\n";
     std::ofstream(paths_.globalSettings()) << "[HOSTS]\nTRACK" << track << "=http://sim\n";
-    session_.today = today;
+    session_.clock = today;
     session_.selectTrack(Track(track));
     initTrackFiles(paths_, Track(track));
     ASSERT_EQ(OpenTheDatabase(session_).outcome, OpenOutcome::Opened);
