@@ -63,6 +63,7 @@ void addResultsCommands(CLI::App& app, CliContext& ctx) {
     s.FillingDatabase = true;
     downloader.Download();
     s.FillingDatabase = false;
+    ctx.out << fillSummaryText(downloader.lastReport()) << std::endl;
     closeDatabase(s);
   });
 
