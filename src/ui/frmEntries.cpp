@@ -555,9 +555,16 @@ std::filesystem::path frmEntries::writeTipSheet(Job& job) {
 std::optional<std::filesystem::path> frmEntries::mnuPrintToFile_Click() {
   if (!raceCard->isCardShown()) return std::nullopt;
   try {
-    auto job = session_.jobs.start(kTipSheetJob, *session_.port);
-    if (!job) return std::nullopt;
-    return writeTipSheet(*job);
+    std::filesystem::path file;
+    {
+      auto job = session_.jobs.start(kTipSheetJob, *session_.port);
+      if (!job) return std::nullopt;
+      file = writeTipSheet(*job);
+    }
+    // Where the sheet went, in the status bar: the person need not look for it.
+    sbStatus->panel(1)->setText(QStringLiteral("Tip sheet written to ") +
+                                QString::fromStdString(file.string()));
+    return file;
   } catch (const std::exception& e) {
     // A sheet that could not be written is told, not lost without a word.
     session_.port->message(failureBoxText(e, "Print to File"), Icon::Critical);
