@@ -1,31 +1,47 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (chart, payout and tote readers) with clang in build-fuzz and runs
-# each on its seeds for a while; a fault stops the script with the fuzzer's report and the input
-# that caused it. Usage: scripts/fuzz.sh [seconds per target, default 60] [target ...]
+# Builds the libFuzzer targets (chart, payout, entries and tote readers) with clang and the
+# sanitizers in build-fuzz, seeds them with the simulator's pages of every layout, and runs
+# each for SECONDS (default 60). A target that finds a fault stops with its crash input saved
+# under build-fuzz/crashes/<target>/; the script then fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-command -v clang++ >/dev/null || {
-  echo "The fuzz targets need clang: apt-get install clang" >&2
-  exit 1
-}
-
 seconds="${1:-60}"
-shift || true
-targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(chart payout tote)
+build=build-fuzz
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKORVANE_FUZZ=ON \
-      -DKORVANE_SANITIZE=ON -DKORVANE_BUILD_BENCH=OFF
-mapfile -t binaries < <(printf 'korvane_%s_fuzzer\n' "${targets[@]}")
-cmake --build build-fuzz -j"$(nproc)" --target "${binaries[@]}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+  -DKORVANE_FUZZ=ON -DKORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+nice -n 10 cmake --build "$build" -j"$(nproc)" \
+  --target korvane_chart_fuzzer korvane_payout_fuzzer korvane_entries_fuzzer korvane_tote_fuzzer \
+  korvane-tracksim
 
-for name in "${targets[@]}"; do
-  seeds=tests/fuzz/seeds
-  [ "$name" = tote ] && seeds=tests/fuzz/tote-seeds
-  corpus="build-fuzz/corpus/$name"
-  mkdir -p "$corpus"
-  echo "== korvane_${name}_fuzzer, ${seconds} s"
-  "build-fuzz/bin/korvane_${name}_fuzzer" "$corpus" "$seeds" -max_total_time="$seconds" \
-    -artifact_prefix="build-fuzz/corpus/${name}-"
+# Seeds: every page the simulator writes for each track, on both sides of the layout changes.
+pages="$build/seed-pages"
+rm -rf "$pages"
+for track in 0 1 2 3; do
+  "$build/bin/korvane-tracksim" --write "$pages" --track "$track" --from 3/4/2008 --to 3/9/2008 \
+    >/dev/null
 done
+corpus="$build/corpus"
+mkdir -p "$corpus/chart" "$corpus/payout" "$corpus/entries" "$corpus/tote"
+while IFS= read -r -d '' page; do
+  case "$page" in
+    *ENT.htm | *Program.htm* | */programs/*) cp "$page" "$corpus/entries/" ;;
+    *) cp "$page" "$corpus/chart/" ;;
+  esac
+done < <(find "$pages" -type f -print0)
+cp tests/fuzz/seeds/* "$corpus/chart/"
+cp tests/fuzz/seeds/* "$corpus/payout/"
+cp tests/fuzz/tote-seeds/* "$corpus/tote/"
+
+status=0
+for name in chart payout entries tote; do
+  crashes="$build/crashes/$name"
+  mkdir -p "$crashes"
+  echo "== korvane_${name}_fuzzer for ${seconds}s"
+  if ! "$build/bin/korvane_${name}_fuzzer" "$corpus/$name" -max_total_time="$seconds" \
+    -artifact_prefix="$crashes/" -print_final_stats=1; then
+    status=1
+  fi
+done
+exit "$status"

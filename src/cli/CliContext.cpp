@@ -32,7 +32,8 @@ Session& CliContext::session() {
   if (session_) return *session_;
   const auto track = Track::parse(trackOption);
   if (!track) throw CommandFailed("Unknown track '" + trackOption + "'.");
-  CalendarDate today = CalendarDate::systemToday();
+  // Without --today, today is the machine's date at each use.
+  DayClock today;
   if (!todayOption.empty()) {
     const auto parsed = CalendarDate::parse(todayOption);
     if (!parsed) throw CommandFailed("'" + todayOption + "' is not a date (M/D/YYYY).");

@@ -69,6 +69,7 @@ void addResultsCommands(CLI::App& app, CliContext& ctx) {
     downloader.Download();
     s.FillingDatabase = false;
     const auto outcome = downloader.lastOutcome();
+    ctx.out << fillSummaryText(downloader.lastReport()) << std::endl;
     closeDatabase(s);
     if (outcome == ResultsDownloader::Outcome::NoConnection)
       throw CommandFailed("Some days could not be downloaded.  Check your internet connection.");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QInputDialog>
 #include <QLabel>
@@ -117,11 +118,34 @@ void QtUserPort::wait(int milliseconds) {
   loop.exec();
 }
 
+QWidget* QtUserPort::boxOwner() {
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    QWidget* window = *it;
+    if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+        !qobject_cast<QDialog*>(window))
+      return window;
+  }
+  return QApplication::activeWindow();
+}
+
+namespace {
+
+// A box over a window kept on top must be kept on top as well.
+void keepAboveOwner(QDialog& dialog, const QWidget* owner) {
+  if (owner && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
+}  // namespace
+
 Answer QtUserPort::showBox(const Box& box) {
   QMessageBox::StandardButtons buttons = QMessageBox::Ok;
   if (box.buttons == Buttons::OKCancel) buttons = QMessageBox::Ok | QMessageBox::Cancel;
   if (box.buttons == Buttons::YesNo) buttons = QMessageBox::Yes | QMessageBox::No;
-  QMessageBox dialog(boxIcon(box.icon), box.title, box.text, buttons, QApplication::activeWindow());
+  QWidget* owner = boxOwner();
+  QMessageBox dialog(boxIcon(box.icon), box.title, box.text, buttons, owner);
+  keepAboveOwner(dialog, owner);
   const int pressed = dialog.exec();
   switch (box.buttons) {
     case Buttons::OK:
@@ -136,11 +160,14 @@ Answer QtUserPort::showBox(const Box& box) {
 
 std::optional<QString> QtUserPort::showInput(const QString& prompt, const QString& title,
                                              const QString& defaultText) {
-  bool ok = false;
-  QString answer = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                         QLineEdit::Normal, defaultText, &ok);
-  if (!ok) return std::nullopt;
-  return answer;
+  QWidget* owner = boxOwner();
+  QInputDialog dialog(owner);
+  keepAboveOwner(dialog, owner);
+  dialog.setWindowTitle(title);
+  dialog.setLabelText(prompt);
+  dialog.setTextValue(defaultText);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
 }
 
 }  // namespace korvane

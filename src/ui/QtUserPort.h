@@ -11,6 +11,7 @@
 
 class QLabel;
 class QProgressBar;
+class QWidget;
 
 namespace korvane {
 
@@ -83,6 +84,10 @@ class QtUserPort : public UserPort {
 
   // Texts from the program use CR LF line breaks in places; boxes want LF.
   static QString displayText(std::string_view text);
+
+  // The window a box belongs to: a window kept above the others (the splash, the creation
+  // window) while one shows, so that the box is not hidden under it; else the active window.
+  static QWidget* boxOwner();
 
  protected:
   virtual Answer showBox(const Box& box);

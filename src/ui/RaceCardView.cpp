@@ -65,6 +65,11 @@ QPushButton* navButton(QWidget* parent, const char* name, const char* caption, i
   return button;
 }
 
+// The fixed column widths cut long names, pedigrees and comments: the whole text shows on hover.
+void showsWholeTextOnHover(QTableWidgetItem* item) {
+  if (!item->text().isEmpty()) item->setToolTip(item->text());
+}
+
 void setUpGrid(QTableWidget* grid, const char* name) {
   grid->setObjectName(QString::fromLatin1(name));
   grid->setFont(gridFont(grid->font()));
@@ -73,6 +78,8 @@ void setUpGrid(QTableWidget* grid, const char* name) {
   grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
   grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid->horizontalHeader()->setFixedHeight(kRowHeight);
+  // The person may widen a column that cuts its text.
+  grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   grid->horizontalHeader()->setMinimumSectionSize(0);
   grid->horizontalHeader()->setHighlightSections(false);
   grid->horizontalHeader()->setSectionsClickable(true);
@@ -223,6 +230,7 @@ void RaceCardView::showCard(RaceCard card) {
     for (std::size_t c = 0; c < RaceCard::kColumns; ++c) {
       auto* item = new GenericSortItem(c == RaceCard::PostImage ? QString()
                                                                 : QString::fromStdString(row[c]));
+      showsWholeTextOnHover(item);
       item->setTextAlignment(cardAlignment(c));
       Grid1->setItem(r, int(c), item);
     }
@@ -311,6 +319,7 @@ void RaceCardView::ShowDogHistory(int row) {
     const DogHistoryTable::Row& cells = history.rows[std::size_t(r) + 1];
     for (std::size_t c = 0; c < DogHistoryTable::kColumns; ++c) {
       auto* item = new GenericSortItem(QString::fromStdString(cells[c]));
+      showsWholeTextOnHover(item);
       item->setTextAlignment(c == DogHistoryTable::Comments ? Qt::AlignLeft | Qt::AlignVCenter
                                                             : Qt::AlignCenter);
       Grid2->setItem(r, int(c), item);

@@ -1,9 +1,11 @@
 #include "ui/Windows.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <exception>
 
 namespace korvane {
@@ -52,6 +54,14 @@ std::optional<int> resolutionWidth(const QString& resolution) {
   const int value = width.toInt(&ok);
   if (!ok) return std::nullopt;
   return value;
+}
+
+void fitToContent(QWidget* window) {
+  if (QLayout* layout = window->layout()) layout->activate();
+  const QSize wanted = window->sizeHint().expandedTo(window->minimumSizeHint());
+  const QRect free = window->screen()->availableGeometry();
+  window->resize(
+      wanted.boundedTo(QSize(std::min(1024, free.width()), std::min(768, free.height()))));
 }
 
 void keepPlaceWhenHidden(QWidget* widget) {

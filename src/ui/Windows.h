@@ -24,6 +24,10 @@ QString ScreenResolution();
 // not jump when it comes and goes (the progress bars of long work).
 void keepPlaceWhenHidden(QWidget* widget);
 
+// Gives a window the size its content asks for, within 1024 x 768 and the screen's free area
+// (the toolkit's own fit stops at two thirds of the screen and leaves wrapped text cut).
+void fitToContent(QWidget* window);
+
 // The width part of a ScreenResolution text; nullopt when it does not start with a number.
 std::optional<int> resolutionWidth(const QString& resolution);
 

@@ -595,7 +595,7 @@ void frmEntries::mnuClearBets_Click() {
 }
 
 void frmEntries::mnuDownloadEntries_Click() {
-  fraDownload->setDate(session_.today);
+  fraDownload->setDate(session_.today());
   setWidthTwips(kWideWidthTwips);
 }
 
@@ -636,9 +636,16 @@ std::filesystem::path frmEntries::writeTipSheet(Job& job) {
 std::optional<std::filesystem::path> frmEntries::mnuPrintToFile_Click() {
   if (!raceCard->isCardShown()) return std::nullopt;
   try {
-    auto job = session_.jobs.start(kTipSheetJob, *session_.port);
-    if (!job) return std::nullopt;
-    return writeTipSheet(*job);
+    std::filesystem::path file;
+    {
+      auto job = session_.jobs.start(kTipSheetJob, *session_.port);
+      if (!job) return std::nullopt;
+      file = writeTipSheet(*job);
+    }
+    // Where the sheet went, in the status bar: the person need not look for it.
+    sbStatus->panel(1)->setText(QStringLiteral("Tip sheet written to ") +
+                                QString::fromStdString(file.string()));
+    return file;
   } catch (const std::exception& e) {
     // A sheet that could not be written is told, not lost without a word.
     session_.port->message(failureBoxText(e, "Print to File"), Icon::Critical);
@@ -690,7 +697,7 @@ void frmEntries::mnuOptimization_Click() {
 }
 
 void frmEntries::Form_Activate() {
-  fraDownload->setDate(session_.today);
+  fraDownload->setDate(session_.today());
   raceCard->SetColumnWidths();
 }
 

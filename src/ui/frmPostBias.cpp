@@ -61,7 +61,7 @@ void frmPostBias::showEvent(QShowEvent* event) {
   Form_Activate();
   // Placed once its tables have given it its size.
   if (!placed_) {
-    adjustSize();
+    fitToContent(this);
     centreOnScreen(this);
   }
   placed_ = true;
@@ -94,6 +94,8 @@ void frmPostBias::ComputePostBias() {
     Grid2->setColumnWidth(c, std::max(Grid2->columnWidth(c), 64));
   Grid2->setFixedSize(Grid2->fullWidth(), Grid2->fullHeight());
   Label1->setFixedWidth(Grid2->width());
+  // The explanation wraps within the table's width: the window must make room for all of it.
+  Label1->setMinimumHeight(Label1->heightForWidth(Label1->width()));
 
   StatsChart::Bars bars;
   bars.title = QStringLiteral("Average finish position by post");

@@ -103,7 +103,7 @@ void frmResults::Form_Activate() {
   // A job in progress here keeps its status and its date.
   if (jobShownHere_) return;
   sbStatus->panel(1)->setText(QStringLiteral("Ready"));
-  Calendar1->setSelectedDate(toQDate(session_.today.addDays(-1)));
+  Calendar1->setSelectedDate(toQDate(session_.today().addDays(-1)));
 }
 
 void frmResults::showEvent(QShowEvent* event) {

@@ -46,7 +46,8 @@ int main(int argc, char* argv[]) {
   options.addOption(todayOption);
   options.process(app);
 
-  CalendarDate today = CalendarDate::systemToday();
+  // Without --today, today is the machine's date at each use: it moves on at midnight.
+  DayClock today;
   if (options.isSet(todayOption)) {
     const auto parsed = CalendarDate::parse(options.value(todayOption).toStdString());
     if (!parsed) {
@@ -74,7 +75,7 @@ int main(int argc, char* argv[]) {
   }
 
   QtUserPort port;
-  Session session(paths, port, today);
+  Session session(paths, port, std::move(today));
   port.setTitleSource([&session] { return session.AppTitle; });
 
   frmEntries mainWindow(session);

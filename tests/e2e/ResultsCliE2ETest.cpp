@@ -11,31 +11,16 @@
 #include <thread>
 
 #include "TrackSim.h"
-#include "cli/CliApp.h"
 #include "core/base/CalendarDate.h"
 #include "core/db/Database.h"
+#include "e2e/CliInProcess.h"
 #include "e2e/MiniJson.h"
 #include "e2e/SimProcess.h"
+#include "e2e/StoredDays.h"
 #include "support/ScratchFolder.h"
 
 namespace korvane::testing {
 namespace {
-
-struct CliResult {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliResult runInProcess(std::vector<std::string> args) {
-  args.insert(args.begin(), "korvane-cli");
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  std::istringstream in;
-  const int code = runCli(static_cast<int>(argv.size()), argv.data(), out, err, in);
-  return {code, out.str(), err.str()};
-}
 
 class ResultsCli : public ::testing::Test {
  protected:
@@ -108,27 +93,9 @@ TEST_F(ResultsCli, KilledFillIsCompletedByCatchUpWithEveryDayStoredOnce) {
   ASSERT_EQ(std::system((cli + " " + args + " results catch-up 2>/dev/null").c_str()), 0);
 
   auto db = Database::open(mdb);
-  EXPECT_EQ(
-      db->query("SELECT Count(*) FROM (SELECT Date, TimeofDay, RaceNumber FROM Races GROUP BY "
-                "Date, TimeofDay, RaceNumber HAVING Count(*) > 1)")
-          .scalar(),
-      "0")
-      << "no race stored twice";
-  const tracksim::TrackSim model(1);
+  EXPECT_EQ(racesStoredTwice(*db), "0") << "no race stored twice";
   const CalendarDate end{2008, 4, 20};
-  for (CalendarDate d = end.addDays(-150); d < end; d = d.addDays(1)) {
-    for (auto card :
-         {tracksim::Card::Afternoon, tracksim::Card::Evening, tracksim::Card::Schooling}) {
-      const auto truth = model.truth(0, tracksim::Date::fromYmd(d.year, d.month, d.day), card);
-      const size_t expected = truth ? Json::parse(*truth)["races"].array().size() : 0;
-      const std::string count =
-          db->query("SELECT Count(*) FROM Races WHERE Date = ? AND TimeofDay = ?",
-                    {Value(truth ? Json::parse(*truth)["storedDate"].string() : d.text()),
-                     Value(std::string(tracksim::cardName(card)))})
-              .scalar();
-      EXPECT_EQ(count, std::to_string(expected)) << d.text() << " " << tracksim::cardName(card);
-    }
-  }
+  expectEveryDayStoredOnce(*db, 1, 0, end.addDays(-150), end);
 }
 
 }  // namespace

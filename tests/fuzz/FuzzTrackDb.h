@@ -40,6 +40,24 @@ struct FuzzTrackDb {
     return ok;
   }
 
+  // What a sound reader promises of what it stored: every race has a race number and a date;
+  // every runner and payout row hangs on a stored race; every dog has a name, and so does
+  // every kennel.
+  bool soundlyStored() {
+    static constexpr const char* kBroken =
+        "SELECT (SELECT count(*) FROM Races WHERE RaceNumber IS NULL OR RaceNumber < 1"
+        "   OR Date IS NULL OR Date = '')"
+        " + (SELECT count(*) FROM DogRaceHistory h WHERE NOT EXISTS"
+        "   (SELECT 1 FROM Races r WHERE r.RaceID = h.RaceID))"
+        " + (SELECT count(*) FROM Payouts p WHERE NOT EXISTS"
+        "   (SELECT 1 FROM Races r WHERE r.RaceID = p.RaceID))"
+        " + (SELECT count(*) FROM Dogs WHERE Name IS NULL OR Name = '')"
+        " + (SELECT count(*) FROM Kennels WHERE Name IS NULL OR Name = '')";
+    const CachedStatement st = db->dbTrack->prepare(kBroken);
+    st->bind({});
+    return st->step() && valueText(st->column(0)) == "0";
+  }
+
  private:
   ~FuzzTrackDb() {
     db.reset();

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SavePayOuts(*fuzz.db, fuzz.port, context, block, 2);
     // A second record for the race is refused quietly.
     SavePayOuts(*fuzz.db, fuzz.port, context, block, 2);
-    if (!fuzz.untouched()) std::abort();
+    if (!fuzz.untouched() || !fuzz.soundlyStored()) std::abort();
     page.rollback();
   }
   return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QWidget>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ class ScriptedPort : public QtUserPort, public ScriptedAnswers {
   };
 
   std::vector<Shown> boxes;
+  // The window each box would have been shown over (its object name), as the real box is.
+  std::vector<std::string> boxOwners;
   std::vector<int> waits;
   bool realWaits = false;  // spend the pauses too, where another program needs the time
 
@@ -40,6 +43,8 @@ class ScriptedPort : public QtUserPort, public ScriptedAnswers {
  protected:
   Answer showBox(const Box& box) override {
     boxes.push_back({box.text.toStdString(), box.title.toStdString(), box.icon, box.buttons});
+    const QWidget* owner = boxOwner();
+    boxOwners.push_back(owner ? owner->objectName().toStdString() : std::string());
     return nextAnswer(box.buttons);
   }
 

@@ -191,7 +191,8 @@ void savePayoutsLayout2(bool phoenix, const std::string& block, ChartRace& race)
   p.win1 = amount(win, 0);
   p.place1 = amount(place, 0);
   p.show1 = amount(show, 0);
-  p.place2 = amount(replaceAll(trim(cols(line(w + 1), 30, 37)), "7..4", "7.40"), 0);
+  const std::string place2 = trim(cols(line(w + 1), 30, 37));
+  p.place2 = amount(place2 == "7..4" ? "7.40" : place2, 0);
   p.show2 = amount(cols(line(w + 1), 37, 44), 0);
   p.show3 = amount(dropTrailingPoint(cols(line(w + 2), 37, 44)), 0);
   for (std::size_t k = static_cast<std::size_t>(w) + 3; k < lines.size(); ++k) {

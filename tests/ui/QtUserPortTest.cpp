@@ -70,6 +70,46 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"YesNoNo", Buttons::YesNo, QMessageBox::No, Answer::No}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A splash or creation window is kept above the others: a box shown meanwhile belongs to it
+// and is kept on top too, or it would stand hidden under it.
+TEST(QtUserPort, BoxesShownUnderATopmostWindowStandAboveIt) {
+  QWidget splash(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  splash.resize(200, 100);
+  splash.show();
+  QtUserPort port;
+  std::vector<std::pair<QWidget*, bool>> seen;
+  const auto record = [&](QWidget* modal) {
+    seen.emplace_back(modal->parentWidget(),
+                      modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  };
+  whenModalShows([&](QWidget* modal) {
+    record(modal);
+    qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+  });
+  port.message("Check your internet connection.", Icon::None);
+  whenModalShows([&](QWidget* modal) {
+    record(modal);
+    qobject_cast<QInputDialog*>(modal)->accept();
+  });
+  EXPECT_EQ(port.input("Amount", "Bet", "2"), "2");
+  ASSERT_EQ(seen.size(), 2u);
+  for (const auto& [owner, onTop] : seen) {
+    EXPECT_EQ(owner, &splash);
+    EXPECT_TRUE(onTop);
+  }
+
+  // Without one, a box belongs to the active window and is not kept on top.
+  splash.hide();
+  whenModalShows([&](QWidget* modal) {
+    record(modal);
+    qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+  });
+  port.message("Ready", Icon::None);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_NE(seen[2].first, &splash);
+  EXPECT_FALSE(seen[2].second);
+}
+
 TEST(QtUserPort, BoxWithItsOwnTitleAndIcon) {
   QtUserPort port;
   QString title;

@@ -8,6 +8,7 @@
 #include <QValueAxis>
 
 #include "HelpViewerProbe.h"
+#include "LayoutFaults.h"
 #include "MainWindowTest.h"
 #include "core/base/IniFile.h"
 #include "core/db/Database.h"
@@ -374,6 +375,29 @@ TEST_F(StatisticsWindowTest, KennelWindowGrowsWithItsRowsAsFarAsTheScreenAllows)
   const auto [many, manyScroll] = openHeight(400);
   EXPECT_LE(many, QGuiApplication::primaryScreen()->availableGeometry().height());
   EXPECT_GT(manyScroll, 0);
+}
+
+// Each statistics window opens at the size its content needs, within 1024 x 768: nothing cut,
+// nothing drawn over something else.
+TEST_F(StatisticsWindowTest, EachWindowOpensAtTheSizeItsContentNeeds) {
+  addHistory();
+  const std::vector<std::pair<const char*, const char*>> entries = {
+      {"frmPostBias", "mnuPostBias"},
+      {"frmAvgTimes", "mnuTrackStatistics"},
+      {"frmKennel", "mnuKennelAnalysis"}};
+  for (const auto& [name, entry] : entries) {
+    SCOPED_TRACE(name);
+    control<QAction>(*window, entry)->trigger();
+    auto* opened =
+        window->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(opened, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layoutFaults(opened), std::vector<std::string>{});
+    EXPECT_LE(opened->frameGeometry().width(), 1024);
+    EXPECT_LE(opened->frameGeometry().height(), 768);
+    opened->close();
+    settle();
+  }
 }
 
 struct FailureCase {

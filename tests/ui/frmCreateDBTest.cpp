@@ -86,7 +86,7 @@ class FirstUseTest : public MainWindowTest {
 
 TEST_F(FirstUseTest, NewHomeIsCreatedFromTheSiteRatedAdjustedAndReady) {
   std::optional<Seen> seen;
-  window->fetchPage = simulatedSite(0, session.today, 1, watchFirstFetch(seen));
+  window->fetchPage = simulatedSite(0, session.today(), 1, watchFirstFetch(seen));
 
   ASSERT_TRUE(startUpNew(0));
 

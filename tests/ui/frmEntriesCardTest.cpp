@@ -369,7 +369,7 @@ TEST_F(CardTest, DownloadEntriesBringsTheFrameBackWithToday) {
   control<QAction>(*window, "mnuDownloadEntries")->trigger();
 
   EXPECT_EQ(window->width(), twipsToPixels(frmEntries::kWideWidthTwips));
-  EXPECT_EQ(control<DownloadFrame>(*window, "fraDownload")->date(), session.today);
+  EXPECT_EQ(control<DownloadFrame>(*window, "fraDownload")->date(), session.today());
   EXPECT_GT(window->width(), control<DownloadFrame>(*window, "fraDownload")->geometry().right());
 }
 
@@ -395,7 +395,7 @@ TEST_F(CardTest, ActivationSetsTodayAndTheColumnWidths) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
-  EXPECT_EQ(control<DownloadFrame>(*window, "fraDownload")->date(), session.today);
+  EXPECT_EQ(control<DownloadFrame>(*window, "fraDownload")->date(), session.today());
   EXPECT_EQ(control<QTableWidget>(card(), "Grid1")->columnWidth(RaceCard::Name),
             twipsToPixels(1700));
   EXPECT_EQ(control<QTableWidget>(card(), "Grid1")->columnWidth(RaceCard::Color),
@@ -459,6 +459,29 @@ TEST_F(CardTest, ClickedDogShowsItsHistoryWithTroubleRacesInRed) {
   EXPECT_EQ(ReadIni("HANDICAP", "USETROUBLERACES", session.handicapFile()), "0");
   EXPECT_EQ(redRows(), (std::vector<bool>{true, false, false, true}));
   EXPECT_TRUE(port.boxes.empty());
+}
+
+// The fixed widths cut long details: each cell gives its whole text on hover, and the person
+// can widen the columns.
+TEST_F(CardTest, CutCellsShowTheirWholeTextAndColumnsCanBeWidened) {
+  download();
+  const std::string comment = "Bumped hard first turn, steadied, rallied wide in the stretch";
+  addRun(addRace("2/20/2008", 3, "C"), dogID("Flying Ace"), 2, 30.5, comment);
+  const int row = gridRowOf("Flying Ace");
+  ASSERT_GE(row, 0);
+  clickCell(control<QTableWidget>(card(), "Grid1"), row, RaceCard::Name);
+
+  QTableWidget* grid = control<QTableWidget>(card(), "Grid1");
+  for (int c : {int(RaceCard::Name), int(RaceCard::Color), 12, 13, 14, int(RaceCard::Kennel)}) {
+    const QTableWidgetItem* item = grid->item(row, c);
+    ASSERT_NE(item, nullptr) << c;
+    EXPECT_EQ(item->toolTip(), item->text()) << c;
+    EXPECT_EQ(grid->horizontalHeader()->sectionResizeMode(c), QHeaderView::Interactive) << c;
+  }
+  QTableWidget* history = control<QTableWidget>(card(), "Grid2");
+  ASSERT_EQ(history->rowCount(), 1);
+  EXPECT_EQ(history->item(0, 9)->toolTip().toStdString(), comment);
+  EXPECT_EQ(history->horizontalHeader()->sectionResizeMode(9), QHeaderView::Interactive);
 }
 
 TEST_F(CardTest, KeyboardMovesTheHistoryWithTheRow) {
@@ -562,8 +585,9 @@ TEST_F(CardTest, TipSheetMatchesTheCoresLayoutByteForByteAndLeavesRaceOneShown) 
   EXPECT_EQ(control<QLabel>(card(), "lblRace")->text().toStdString(), "Race # 1");
   EXPECT_EQ(navState(), (NavState{false, false, true, true}));
   EXPECT_TRUE(cardMenusEnabled());
+  // Where the sheet was written, in the status bar and in no box.
   EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(),
-            "Ready...");
+            "Tip sheet written to " + file->string());
   EXPECT_TRUE(control<QProgressBar>(*window, "ProgressBar1")->isHidden());
 
   // Written again: the file holds the second copy only.

@@ -37,7 +37,7 @@ class SimulatedCardTest : public MainWindowTest {
     ASSERT_TRUE(startUpWith(0));
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    const PageFetcher site = simulatedSite(0, session.today);
+    const PageFetcher site = simulatedSite(0, session.today());
     session.FillingDatabase = true;
     ResultsDownloader results(session, site);
     results.fillDays = kHistoryDays;
@@ -52,9 +52,10 @@ class SimulatedCardTest : public MainWindowTest {
   // The card the simulated track publishes today (evening if it races then).
   CardTime todaysCard() {
     const auto today =
-        tracksim::Date::fromYmd(session.today.year, session.today.month, session.today.day);
+        tracksim::Date::fromYmd(session.today().year, session.today().month, session.today().day);
     const bool evening =
-        tracksim::renderPage(1, 0, EntriesPath(kDerbyLane, session.today, CardTime::Evening), today)
+        tracksim::renderPage(1, 0, EntriesPath(kDerbyLane, session.today(), CardTime::Evening),
+                             today)
             .status == 200;
     return evening ? CardTime::Evening : CardTime::Afternoon;
   }
@@ -70,7 +71,7 @@ class SimulatedCardTest : public MainWindowTest {
 
 TEST_F(SimulatedCardTest, EveryRaceWalkedShowsTheCoresCardAndTheDogsHistories) {
   const CardTime time = todaysCard();
-  control<DownloadFrame>(*window, "fraDownload")->setDate(session.today);
+  control<DownloadFrame>(*window, "fraDownload")->setDate(session.today());
   control<QRadioButton>(
       *window, QStringLiteral("fraDownload/optTOD%1").arg(time == CardTime::Afternoon ? 0 : 1))
       ->click();

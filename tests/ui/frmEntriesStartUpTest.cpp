@@ -56,6 +56,17 @@ INSTANTIATE_TEST_SUITE_P(AnyWay, ClosingTheSelectionTest,
                                            Closing::Escape),
                          closingName);
 
+// With the site down the catch-up's boxes come while the splash still stands above
+// everything: each belongs to the splash, so that none is hidden under it.
+TEST_F(StartUpTest, StartUpWithTheSiteDownShowsItsBoxesAboveTheSplash) {
+  site.down = true;
+  ASSERT_TRUE(startUpWith(0));
+  ASSERT_EQ(port.boxes.size(), 4u);
+  EXPECT_EQ(port.boxes[0].text, "Check your internet connection.");
+  EXPECT_EQ(port.boxes[3].text.rfind("The download of Derby Lane races stopped at ", 0), 0u);
+  EXPECT_EQ(port.boxOwners, std::vector<std::string>(4, "frmSplash"));
+}
+
 TEST_F(StartUpTest, SplashStaysForItsMinimumTimeThenGoes) {
   ASSERT_TRUE(startUpWith(0));
   ASSERT_NE(window->splash(), nullptr);

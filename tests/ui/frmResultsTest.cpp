@@ -64,7 +64,7 @@ void clickDay(QCalendarWidget* calendar, int day, bool twice) {
 class ResultsWindowTest : public MainWindowTest {
  protected:
   void SetUp() override {
-    session.today = {2008, 3, 6};
+    session.clock = CalendarDate{2008, 3, 6};
     ASSERT_TRUE(startUpWith(0));
     window->show();
     site.asked.clear();
@@ -158,7 +158,8 @@ TEST_F(ResultsWindowTest, DownloadStoresThePastDateAndRefusesASecondJobMeanwhile
   EXPECT_EQ(seen->status, "Downloading files...");
   EXPECT_TRUE(results.isVisible());
 
-  EXPECT_EQ(statusOf(results), "Ready...");
+  // What was done stays in the status bar, without a box.
+  EXPECT_EQ(statusOf(results), "Stored 1 race from 3/5/2008.");
   EXPECT_TRUE(control<QProgressBar>(results, "ProgressBar1")->isHidden());
   EXPECT_TRUE(control<QPushButton>(results, "cmdDownload")->isEnabled());
   EXPECT_TRUE(control<QAction>(results, "mnuRefreshDB")->isEnabled());
@@ -362,7 +363,7 @@ TEST_F(ResultsWindowTest, ExitAskedDuringADownloadWaitsForIt) {
 // The start-up's catch-up, before the main window has been shown.
 class CatchUpTest : public MainWindowTest {
  protected:
-  CatchUpTest() { session.today = {2008, 3, 6}; }
+  CatchUpTest() { session.clock = CalendarDate{2008, 3, 6}; }
 };
 
 TEST_F(CatchUpTest, StartUpFetchesTheMissingDaysWithProgressOnTheMainWindow) {
@@ -370,12 +371,15 @@ TEST_F(CatchUpTest, StartUpFetchesTheMissingDaysWithProgressOnTheMainWindow) {
   struct Seen {
     bool windowShown, progressShown;
     std::string status;
+    int value, maximum;
   };
   std::optional<Seen> seen;
   site.duringFetch = [&](const std::string& path) {
     if (path == kEveningPath)
       seen = Seen{window->isVisible(), control<QProgressBar>(*window, "ProgressBar1")->isVisible(),
-                  control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString()};
+                  control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(),
+                  control<QProgressBar>(*window, "ProgressBar1")->value(),
+                  control<QProgressBar>(*window, "ProgressBar1")->maximum()};
   };
 
   ASSERT_TRUE(startUpWith(0));
@@ -383,7 +387,10 @@ TEST_F(CatchUpTest, StartUpFetchesTheMissingDaysWithProgressOnTheMainWindow) {
   ASSERT_TRUE(seen);
   EXPECT_TRUE(seen->windowShown);
   EXPECT_TRUE(seen->progressShown);
-  EXPECT_EQ(seen->status, "Downloading files...");
+  // Progress by day: the date being fetched, and the days of the catch-up on the bar.
+  EXPECT_EQ(seen->status, "Downloading Derby Lane races from 3/5/2008");
+  EXPECT_EQ(seen->value, 179);
+  EXPECT_EQ(seen->maximum, 180);
   // Nothing stored yet: the catch-up reaches back as far as a fill would, one date at a time.
   ASSERT_EQ(site.asked.size(), 3u * 180u);
   EXPECT_EQ(site.asked.front(), "/EntriesResult/SP09-08-2007ARes.htm");

@@ -89,6 +89,8 @@ CreationResult StartFill(Session& s, PageFetcher fetch) {
   if (!job) return {CreationOutcome::Refused, {}, {}};
   const auto status = [&job](const std::string& text) { job->status(text); };
   ResultsDownloader downloader(s, std::move(fetch));
+  // An early stop of the fill is told once, at the end.
+  downloader.tellEarlyStop = false;
   status("Creating Race Database for " + s.TrackName);
   s.port->pumpEvents();
   job->progress(0, downloader.fillDays);
@@ -128,6 +130,11 @@ CreationResult StartFill(Session& s, PageFetcher fetch) {
   status("Updates complete....starting " + s.AppTitle);
   s.port->pumpEvents();
   s.port->wait(kCreationPauseMs);
+  const DownloadReport& fill = downloader.lastReport();
+  if (fill.stoppedAt) {
+    result.daysMissing = fill.daysMissing;
+    s.port->message(missingDaysText(fill), Icon::Warning);
+  }
   return result;
 }
 

@@ -26,6 +26,9 @@ struct CreationResult {
   std::string message;
   // Where an earlier backup of the track was kept, when the new backup took its name.
   std::filesystem::path keptBackup;
+  // Days the fill left undone (the site stopped answering): the next start's catch-up fetches
+  // them. The creation ends by saying so.
+  int daysMissing = 0;
 };
 
 // The pause after each of the last three status texts, so each can be read.
@@ -46,6 +49,11 @@ inline constexpr int kCreationPauseMs = 2000;
 // name rather than overwritten. Refusals and failures are told through the
 // session's port; a failure of the database during the fill or the statistics reaches the
 // caller as an exception (DbError), with FillingDatabase cleared.
+//
+// A fill that stops early (a day the site did not answer) leaves the rest of the days to the
+// catch-up of the next start; the statistics are computed from the days stored, and the
+// creation ends with one message naming how many days are missing and that the next start
+// fetches them.
 CreationResult StartFill(Session& s, PageFetcher fetch);
 
 }  // namespace korvane

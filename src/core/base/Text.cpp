@@ -111,4 +111,8 @@ std::string upperAscii(std::string_view text) {
   return out;
 }
 
+std::string counted(long count, std::string_view singular, std::string_view plural) {
+  return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
+}
+
 }  // namespace korvane

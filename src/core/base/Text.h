@@ -49,6 +49,9 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 // ASCII letters to upper case; other bytes as they are.
 std::string upperAscii(std::string_view text);
 
+// "1 race", "3 races": a count and its noun in the number it takes.
+std::string counted(long count, std::string_view singular, std::string_view plural);
+
 // '0' to '9'.
 constexpr bool isDigit(char c) {
   return c >= '0' && c <= '9';

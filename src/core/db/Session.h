@@ -8,6 +8,7 @@
 
 #include "core/base/AppPaths.h"
 #include "core/base/CalendarDate.h"
+#include "core/base/DayClock.h"
 #include "core/base/HandicapSettings.h"
 #include "core/base/JobGate.h"
 #include "core/base/Product.h"
@@ -22,12 +23,15 @@ class UserPort;
 // The state one run of the program shares between its parts: the track, the open
 // database, the settings, the run flag and the gate of its long jobs. One run serves one track.
 struct Session {
-  Session(AppPaths paths, UserPort& port, CalendarDate today)
-      : paths(std::move(paths)), port(&port), today(today) {}
+  Session(AppPaths paths, UserPort& port, DayClock clock)
+      : paths(std::move(paths)), port(&port), clock(std::move(clock)) {}
 
   AppPaths paths;
   UserPort* port;
-  CalendarDate today;  // the date the program takes as today
+  DayClock clock;  // what the program takes as today
+
+  // The date taken as today, read at each use: it moves on at midnight unless it was fixed.
+  CalendarDate today() const { return clock.today(); }
 
   int TrackIndex = 0;
   std::string TrackName = "Derby Lane";

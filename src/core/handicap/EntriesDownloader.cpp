@@ -23,20 +23,24 @@ EntriesDownloader::Outcome EntriesDownloader::Download(Job& job, const CalendarD
   job.progress(0, 0);
 
   lastAddress_ = EntriesUrl(trackHost(s_.paths, s_.track()), s_.track(), date, time);
-  const std::string page = fetch_(lastAddress_);
-  switch (classifyPage(page)) {
-    case PageKind::NotFound:
-      port.message(kNoRaceMessage, Icon::Information);
-      return Outcome::NotFound;
-    case PageKind::Empty:
+  const FetchedPage fetched = fetch_(lastAddress_);
+  const EntriesLayout layout = s_.track().entriesLayout(date);
+  switch (kindOf(fetched)) {
+    case PageKind::NoConnection:
       port.message(kNoConnectionMessage, Icon::None);
       return Outcome::NoConnection;
     case PageKind::Page:
-      break;
+      // Junk or a page cut short is no program: told as a missing one, and nothing is stored.
+      if (isEntriesPage(fetched.text, s_.track(), layout)) break;
+      [[fallthrough]];
+    case PageKind::NotFound:
+    case PageKind::Empty:
+      port.message(kNoRaceMessage, Icon::Information);
+      return Outcome::NotFound;
   }
   port.pumpEvents();
   RaceProgram parsed = program_;
-  parsed.ParseEntries(page, s_.track(), date, time, *s_.db, port);
+  parsed.ParseEntries(fetched.text, s_.track(), date, time, *s_.db, port);
   // A page without a single race marker holds no program to show.
   if (parsed.raceCount() == 0) {
     port.message(kNoRaceMessage, Icon::Information);

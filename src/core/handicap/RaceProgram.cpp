@@ -1,11 +1,14 @@
 #include "core/handicap/RaceProgram.h"
 
+#include <optional>
+
 #include "core/base/Text.h"
 #include "core/base/UserPort.h"
 #include "core/db/Conversions.h"
 #include "core/db/Database.h"
 #include "core/db/Lookups.h"
 #include "core/db/TrackDatabase.h"
+#include "core/results/ChartPage.h"
 #include "core/results/PageText.h"
 
 namespace korvane {
@@ -23,18 +26,23 @@ std::string field(std::string_view piece) {
   return singleByteToUtf8(trimSpaces(piece));
 }
 
-std::int64_t kennelID(TrackDatabase& db, std::string_view kennel) {
+// A blank kennel is none: the dog is stored without one, and no nameless kennel is added.
+std::optional<std::int64_t> kennelID(TrackDatabase& db, std::string_view kennel) {
   std::string name = field(kennel);
+  if (name.empty()) return std::nullopt;
   return GetKennelID(db, name);
 }
 
-std::int64_t dogID(TrackDatabase& db, UserPort& port, std::string_view name,
-                   const DogDetails& details) {
-  std::string dog = field(name);
-  return GetDogID(db, port, dog, details);
+// The dog's name as stored (without apostrophes); a line without one holds no dog.
+std::string dogName(std::string_view piece) {
+  std::string name = field(piece);
+  removeApostrophes(name);
+  return name;
 }
 
-void appendDog(std::string& list, std::int64_t id) {
+void appendDog(std::string& list, TrackDatabase& db, UserPort& port, std::string name,
+               const DogDetails& details) {
+  const std::int64_t id = GetDogID(db, port, name, details);
   if (!list.empty()) list += ',';
   list += std::to_string(id);
 }
@@ -49,6 +57,22 @@ std::string raceMarker(Track track, EntriesLayout layout) {
 }
 
 }  // namespace
+
+bool isEntriesPage(std::string_view page, Track track, EntriesLayout layout) {
+  const std::string marker = raceMarker(track, layout);
+  switch (layout) {
+    case EntriesLayout::A:
+      return racesInPreformattedText(page, marker);
+    case EntriesLayout::B: {
+      // Each race closes with its paragraph: a page cut in its last race lacks the close.
+      const std::size_t lastRace = page.rfind(marker);
+      return lastRace != npos && contains(page, "<B>") && page.find("</p>", lastRace) != npos;
+    }
+    case EntriesLayout::C:
+      break;
+  }
+  return contains(page, marker);
+}
 
 void RaceProgram::ParseEntries(std::string_view page, Track track, const CalendarDate& date,
                                CardTime time, TrackDatabase& db, UserPort& port) {
@@ -131,6 +155,8 @@ std::string RaceProgram::parseRaceA(std::string_view block, TrackDatabase& db, U
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     if (line.empty() || line[0] < '1' || line[0] > '9') continue;
+    std::string name = dogName(midZeroBased(line, 2, 18));
+    if (name.empty()) continue;
     DogDetails details;
     details.kennelID = kennelID(db, midZeroBased(line, 30, 23));
     // The pedigree line, two below: colour, sex and whelping date stand before the first "/".
@@ -143,7 +169,7 @@ std::string RaceProgram::parseRaceA(std::string_view block, TrackDatabase& db, U
         details.color = field(below.substr(0, slash - 3));
       }
     }
-    appendDog(list, dogID(db, port, midZeroBased(line, 2, 18), details));
+    appendDog(list, db, port, std::move(name), details);
   }
   return list;
 }
@@ -153,6 +179,8 @@ std::string RaceProgram::parseRaceB(std::string_view block, TrackDatabase& db, U
   for (int post = 1; post <= 8; ++post) {
     const auto p = block.find("<B>" + std::to_string(post) + "  ");
     if (p == npos) continue;  // no dog in this box (a scratch)
+    std::string name = dogName(midZeroBased(block, p + 6, 19));
+    if (name.empty()) continue;
     DogDetails details;
 
     const auto k = block.find("Kennel:", p);
@@ -180,7 +208,7 @@ std::string RaceProgram::parseRaceB(std::string_view block, TrackDatabase& db, U
         details.dam = field(dam.found ? dam.text : block.substr(d + 4));
       }
     }
-    appendDog(list, dogID(db, port, midZeroBased(block, p + 6, 19), details));
+    appendDog(list, db, port, std::move(name), details);
   }
   return list;
 }
@@ -232,6 +260,8 @@ std::string RaceProgram::parseRaceC(std::string_view block, TrackDatabase& db, U
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     if (line.size() < 3 || line[1] != '(' || line[2] < '1' || line[2] > '9') continue;
+    std::string name = dogName(midZeroBased(line, 7, 32));
+    if (name.empty()) continue;
     DogDetails details;
     if (i > 0) details.kennelID = kennelID(db, midZeroBased(lines[i - 1], 73, 31));
     if (i + 1 < lines.size()) {
@@ -264,7 +294,7 @@ std::string RaceProgram::parseRaceC(std::string_view block, TrackDatabase& db, U
       if (mark != npos)
         details.color = field(mark > 7 ? l.substr(7, mark - 7) : std::string_view());
     }
-    appendDog(list, dogID(db, port, midZeroBased(line, 7, 32), details));
+    appendDog(list, db, port, std::move(name), details);
   }
   return list;
 }

@@ -1,5 +1,6 @@
 #include "core/results/ChartParser.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/base/Text.h"
 #include "core/base/UserPort.h"
 #include "core/db/Conversions.h"
+#include "core/db/DbError.h"
 #include "core/db/Lookups.h"
 #include "core/db/TrackDatabase.h"
 #include "core/results/ChartRecord.h"
@@ -71,6 +73,35 @@ bool raceFound(std::int64_t raceID) {
   return raceID > 0 && raceID != kRaceNotStored;
 }
 
+// The race's key as the block gives it: a block without a race number or a date is no race
+// (a cut page's remains, a tilde in the text, a page that is no chart).
+bool readsAsRace(const std::string& date, int raceNumber, std::string_view block,
+                 const ChartContext& context) {
+  return raceNumber >= 1 && CalendarDate::parse(date) && RunnerLineCount(block, context) > 0;
+}
+
+// Whether a race of this key is stored already: the same page read twice, or a page that gives
+// another day's races, adds nothing twice.
+bool raceStored(TrackDatabase& db, const std::string& date, const std::string& timeOfDay,
+                int raceNumber) {
+  Recordset& races = db.rsRaces;
+  try {
+    return !races.empty() && races.FindLast({{"Date", date},
+                                             {"TimeofDay", timeOfDay},
+                                             {"RaceNumber", std::int64_t{raceNumber}}});
+  } catch (const DbError&) {
+    return false;  // the add below meets the same failure and passes it over
+  }
+}
+
+// Which outcome a block of this key has before anything is added; Stored means it may be.
+RaceBlockOutcome admit(TrackDatabase& db, const std::string& date, const std::string& timeOfDay,
+                       int raceNumber, std::string_view block, const ChartContext& context) {
+  if (!readsAsRace(date, raceNumber, block, context)) return RaceBlockOutcome::NotARace;
+  if (raceStored(db, date, timeOfDay, raceNumber)) return RaceBlockOutcome::AlreadyStored;
+  return RaceBlockOutcome::Stored;
+}
+
 std::int64_t addRace(TrackDatabase& db, UserPort& port, const std::string& date,
                      const std::string& timeOfDay, int raceNumber, const std::string& grade,
                      std::int64_t length, std::optional<double> winningTime,
@@ -99,9 +130,9 @@ void saveRunnersAndPayouts(TrackDatabase& db, UserPort& port, const ChartContext
   if (grade != "Scl") SavePayOuts(db, port, context, block, raceID);
 }
 
-void saveRaceLayout1(TrackDatabase& db, UserPort& port, ChartContext& context,
-                     std::string_view block, const std::vector<std::string_view>& lines,
-                     int raceNumber) {
+RaceBlockOutcome saveRaceLayout1(TrackDatabase& db, UserPort& port, ChartContext& context,
+                                 std::string_view block, const std::vector<std::string_view>& lines,
+                                 int raceNumber) {
   const bool phoenix = context.track == kPhoenix;
   const HeaderColumns& c = phoenix ? kPhoenixHeader : kDerbyLaneHeader;
   const std::string_view header = lines.front();
@@ -109,13 +140,18 @@ void saveRaceLayout1(TrackDatabase& db, UserPort& port, ChartContext& context,
   // "Wednesday March 05 2008 Evening": the date from words 1 to 3, the card from word 4.
   std::string timeOfDay;
   const auto date = split(trimSpaces(cols(header, c.dateFirst, c.dateLast)), " ");
+  // The date is this block's own: without one the block is no race, whatever the last one said.
+  std::string chartDate;
   if (date.size() > 3) {
-    context.ChartDate =
+    chartDate =
         utf8(MonthNumber(date[1]) + "/" + std::string(date[2]) + "/" + std::string(date[3]));
+    context.ChartDate = chartDate;
   }
   if (date.size() > 4) timeOfDay = utf8(date[4]);
 
   if (const auto n = readRaceNumber(cols(header, c.numberFirst, c.numberLast))) raceNumber = *n;
+  const RaceBlockOutcome admitted = admit(db, chartDate, timeOfDay, raceNumber, block, context);
+  if (admitted != RaceBlockOutcome::Stored) return admitted;
 
   std::string length(cols(header, c.lengthFirst, c.lengthLast));
   std::erase(length, '(');
@@ -135,11 +171,12 @@ void saveRaceLayout1(TrackDatabase& db, UserPort& port, ChartContext& context,
               winningTime, context.ChartDate);
   // Without a time the race was not run to a finish: no runners, no payoffs.
   if (winningTime > 0) saveRunnersAndPayouts(db, port, context, block, raceID, grade);
+  return RaceBlockOutcome::Stored;
 }
 
-void saveRaceLayout2(TrackDatabase& db, UserPort& port, const ChartContext& context,
-                     std::string_view block, const std::vector<std::string_view>& lines,
-                     int raceNumber) {
+RaceBlockOutcome saveRaceLayout2(TrackDatabase& db, UserPort& port, const ChartContext& context,
+                                 std::string_view block, const std::vector<std::string_view>& lines,
+                                 int raceNumber) {
   // The grade stands right after the marker. It is cut from the header line, so that a header
   // shorter than two characters does not take the line break into the grade.
   std::string grade(trimSpaces(cols(lines.front(), 1, 2)));
@@ -158,14 +195,18 @@ void saveRaceLayout2(TrackDatabase& db, UserPort& port, const ChartContext& cont
   }
 
   const std::string date(trimSpaces(std::string_view(context.ChartDate).substr(0, 10)));
+  const RaceBlockOutcome admitted =
+      admit(db, date, context.ChartTimeOfDay, raceNumber, block, context);
+  if (admitted != RaceBlockOutcome::Stored) return admitted;
   const std::int64_t raceID = addRace(db, port, date, context.ChartTimeOfDay, raceNumber,
                                       utf8(grade), length, std::nullopt, context.ChartDate);
   saveRunnersAndPayouts(db, port, context, block, raceID, grade);
+  return RaceBlockOutcome::Stored;
 }
 
-void saveRaceLayout3(TrackDatabase& db, UserPort& port, ChartContext& context,
-                     std::string_view block, const std::vector<std::string_view>& lines,
-                     int raceNumber) {
+RaceBlockOutcome saveRaceLayout3(TrackDatabase& db, UserPort& port, ChartContext& context,
+                                 std::string_view block, const std::vector<std::string_view>& lines,
+                                 int raceNumber) {
   const std::string_view header = lines.front();
   std::string_view date = trimSpaces(cols(header, 6, 19));
   if (date.starts_with('0')) date.remove_prefix(1);
@@ -185,10 +226,14 @@ void saveRaceLayout3(TrackDatabase& db, UserPort& port, ChartContext& context,
     std::erase(grade, 'T');
   }
 
+  const RaceBlockOutcome admitted =
+      admit(db, context.ChartDate, context.ChartTimeOfDay, raceNumber, block, context);
+  if (admitted != RaceBlockOutcome::Stored) return admitted;
   const std::int64_t raceID =
       addRace(db, port, context.ChartDate, context.ChartTimeOfDay, raceNumber, utf8(grade), length,
               std::nullopt, context.ChartDate);
   saveRunnersAndPayouts(db, port, context, block, raceID, grade);
+  return RaceBlockOutcome::Stored;
 }
 
 // The number of the first line after line 0 that ends the runners, if any.
@@ -233,29 +278,24 @@ std::string readOdds(std::string_view line, const RunnerColumns& c, ChartLayout 
 
 }  // namespace
 
-void SaveRaceInfo(TrackDatabase& db, UserPort& port, ChartContext& context, std::string_view block,
-                  int raceNumber) {
+RaceBlockOutcome SaveRaceInfo(TrackDatabase& db, UserPort& port, ChartContext& context,
+                              std::string_view block, int raceNumber) {
   const auto lines = splitLines(block);
   switch (context.layout()) {
     case ChartLayout::One:
-      saveRaceLayout1(db, port, context, block, lines, raceNumber);
-      break;
+      return saveRaceLayout1(db, port, context, block, lines, raceNumber);
     case ChartLayout::Two:
-      saveRaceLayout2(db, port, context, block, lines, raceNumber);
-      break;
+      return saveRaceLayout2(db, port, context, block, lines, raceNumber);
     case ChartLayout::Three:
-      saveRaceLayout3(db, port, context, block, lines, raceNumber);
       break;
   }
+  return saveRaceLayout3(db, port, context, block, lines, raceNumber);
 }
 
-void SaveDogHistory(TrackDatabase& db, UserPort& port, const ChartContext& context,
-                    std::string_view block, std::int64_t raceID) {
+int RunnerLineCount(std::string_view block, const ChartContext& context) {
   const ChartLayout layout = context.layout();
-  const auto lines = splitLines(block);
-  const auto end = runnersEnd(lines, layout);
-  if (!end) return;
-
+  const auto end = runnersEnd(splitLines(block), layout);
+  if (!end) return 0;
   // Below the runners: the winner's pedigree line in layouts 1 and 2, and in layout 2 one
   // more line on the schooling charts printed since 8/8/2007.
   long n = static_cast<long>(*end);
@@ -267,12 +307,20 @@ void SaveDogHistory(TrackDatabase& db, UserPort& port, const ChartContext& conte
       n -= context.ChartTimeOfDay == "Schooling" && context.calendarDate >= kSchoolingLinesChange
                ? 3
                : 2;
-      if (n < 4) return;
       break;
     case ChartLayout::Three:
       n -= 1;
       break;
   }
+  return static_cast<int>(std::max(n, 0L));
+}
+
+void SaveDogHistory(TrackDatabase& db, UserPort& port, const ChartContext& context,
+                    std::string_view block, std::int64_t raceID) {
+  const ChartLayout layout = context.layout();
+  const auto lines = splitLines(block);
+  const long n = RunnerLineCount(block, context);
+  if (layout == ChartLayout::Two && n < 4) return;
 
   const RunnerColumns& c = layout == ChartLayout::One   ? kRunnerLayout1
                            : layout == ChartLayout::Two ? kRunnerLayout2

@@ -51,10 +51,10 @@ void initCurlOnce() {
 
 }  // namespace
 
-std::string FetchPage(const std::string& address) {
+FetchedPage FetchPage(const std::string& address) {
   initCurlOnce();
   CURL* curl = curl_easy_init();
-  if (!curl) return {};
+  if (!curl) return FetchedPage::noAnswer();
   Body body;
   const std::string url = encodeBlanks(address);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -76,9 +76,10 @@ std::string FetchPage(const std::string& address) {
   const std::string type = contentType ? contentType : "";
   curl_easy_cleanup(curl);
 
-  if (rc != CURLE_OK || body.tooLarge || status >= 500) return {};
-  if (status == 404 && classifyPage(body.text) != PageKind::NotFound) return "HTTP Error 404";
-  return toSingleByte(body.text, type);
+  if (rc != CURLE_OK || body.tooLarge || status >= 500) return FetchedPage::noAnswer();
+  if (status == 404 && classifyPage(body.text) != PageKind::NotFound)
+    return FetchedPage::answer("HTTP Error 404");
+  return FetchedPage::answer(toSingleByte(body.text, type));
 }
 
 PageKind classifyPage(std::string_view text) {
@@ -88,6 +89,11 @@ PageKind classifyPage(std::string_view text) {
     return PageKind::NotFound;
   if (text.empty()) return PageKind::Empty;
   return PageKind::Page;
+}
+
+PageKind kindOf(const FetchedPage& fetched) {
+  if (!fetched.answered) return PageKind::NoConnection;
+  return classifyPage(fetched.text);
 }
 
 std::string trackHost(const AppPaths& paths, Track track) {

@@ -159,9 +159,9 @@ void saveLayout2(TrackDatabase& db, bool phoenix, std::string_view block, std::i
   readInto(p.Win1, win);
   readInto(p.Place1, place);
   readInto(p.Show1, show);
-  std::string place2(trimSpaces(cols(lines[w + 1], 30, 37)));
-  place2 = replaceAll(place2, "7..4", "7.40");
-  readInto(p.Place2, place2);
+  // A misprint the track is known for; only that whole text, never a part of a longer amount.
+  const std::string_view place2 = trimSpaces(cols(lines[w + 1], 30, 37));
+  readInto(p.Place2, place2 == "7..4" ? std::string_view("7.40") : place2);
   readInto(p.Show2, cols(lines[w + 1], 37, 44));
   if (w + 2 < lines.size()) readInto(p.Show3, withoutTrailingPoint(cols(lines[w + 2], 37, 44)));
 

@@ -7,6 +7,7 @@
 #include "core/db/Conversions.h"
 #include "core/db/DatabaseLifecycle.h"
 #include "core/db/Session.h"
+#include "core/results/ChartPage.h"
 #include "core/results/ChartParser.h"
 
 namespace korvane {
@@ -19,7 +20,7 @@ constexpr const char* kReady = "Ready...";
 }  // namespace
 
 ResultsDownloader::ResultsDownloader(Session& s, PageFetcher fetch)
-    : Calendar1(s.today.addDays(-1)), s_(s), fetch_(std::move(fetch)) {}
+    : Calendar1(s.today().addDays(-1)), s_(s), fetch_(std::move(fetch)) {}
 
 void ResultsDownloader::finish() {
   if (!reportPages_) return;
@@ -63,22 +64,45 @@ void ResultsDownloader::Download(Job& job) {
 
 void ResultsDownloader::fill(Job& job) {
   reportPages_ = false;
-  const CalendarDate today = s_.today;
+  report_ = {};
+  const Track track = s_.track();
+  const CalendarDate today = s_.today();
   CalendarDate d = today.addDays(-fillDays);
   int day = 0;
   while (d < today) {
-    if (s_.track().fillEndsAtStoredDay() && RacesExistForDate(d.mmddyyyy())) {
+    if (track.fillEndsAtStoredDay() && RacesExistForDate(d.mmddyyyy())) {
       s_.port->message("Races from " + d.text() + " are already in database", Icon::Information);
       break;
     }
-    // The fill tells no missing page, but its caller hears of a day it could not fetch.
-    if (downloadDay(d, true) == DayOutcome::NoConnection) lastOutcome_ = Outcome::NoConnection;
+    // The check of a one-date download: a fill repeated or widened stores nothing twice.
+    if (RacesExistForDate(track.storedDateText(d))) {
+      ++report_.datesPassedOver;
+    } else if (downloadDay(d, true) == DayOutcome::NoConnection) {
+      // Going on would leave a gap that no catch-up fills: the fill stops where it failed.
+      lastOutcome_ = Outcome::NoConnection;
+      stopEarly(d, today, false);
+      break;
+    }
     job.status("Downloading " + s_.TrackName + " races from " + d.text());
     d = d.addDays(1);
     job.progress(++day, fillDays);
-    if (job.stopRequested()) break;
+    if (job.stopRequested()) {
+      if (d < today) stopEarly(d, today, true);
+      break;
+    }
   }
   reportPages_ = true;
+}
+
+void ResultsDownloader::stopEarly(const CalendarDate& firstUndone, const CalendarDate& today,
+                                  bool requested) {
+  report_.stoppedAt = firstUndone;
+  report_.stopRequested = requested;
+  report_.daysMissing = firstUndone.daysUntil(today);
+  report_.resumeFrom = catchUpStart();
+  // A stop the person asked for (leaving the program) needs no box of its own.
+  if (tellEarlyStop && !requested)
+    s_.port->message(earlyStopText(report_, s_.TrackName), Icon::Warning);
 }
 
 bool ResultsDownloader::duplicateDate(const CalendarDate& d) {
@@ -90,7 +114,8 @@ bool ResultsDownloader::duplicateDate(const CalendarDate& d) {
 
 void ResultsDownloader::downloadOneDate() {
   const CalendarDate d = Calendar1;
-  if (!(d < s_.today)) {
+  lastDayStored_ = 0;
+  if (!(d < s_.today())) {
     s_.port->status("ERROR...");
     s_.port->message("Can't download today or the future!", Icon::Warning, s_.AppTitle);
     lastOutcome_ = Outcome::Future;
@@ -107,6 +132,7 @@ void ResultsDownloader::downloadOneDate() {
     lastOutcome_ = Outcome::NoConnection;
   }
   finish();
+  if (reportPages_ && lastDayStored_ > 0) s_.port->status(dateStoredText(lastDayStored_, d));
 }
 
 ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate& date,
@@ -116,6 +142,8 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
   context_.track = track;
   context_.calendarDate = date;
   bool noConnection = false;
+  PageTally tally;
+  int pagesNotRead = 0;
   Transaction day(*s_.db->dbTrack);
   for (ChartCard card : {ChartCard::Afternoon, ChartCard::Evening, ChartCard::Schooling}) {
     const std::string url = ResultsUrl(host, track, date, card, filling);
@@ -123,17 +151,25 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
       context_.ChartDate = date.text();
       context_.ChartTimeOfDay = cardName(card);
     }
-    const std::string page = fetch_(url);
-    switch (classifyPage(page)) {
+    const FetchedPage fetched = fetch_(url);
+    switch (kindOf(fetched)) {
       case PageKind::NotFound:
         continue;
-      case PageKind::Empty:
+      case PageKind::NoConnection:
         noConnection = true;
         if (!filling && track.toldOfNoConnection())
           s_.port->message("Check your internet connection.", Icon::None);
         continue;
+      case PageKind::Empty:
+        ++pagesNotRead;
+        continue;
       case PageKind::Page:
         break;
+    }
+    // A page cut short, or junk in place of a chart, is not read: told as an empty one.
+    if (!isWholeChartPage(fetched.text, context_)) {
+      ++pagesNotRead;
+      continue;
     }
     const bool withAddress = filling || track.statusShowsAddress();
     if (reportPages_) {
@@ -150,7 +186,9 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
       }
     }
     s_.port->pumpEvents();
-    SplitChartPage(page, context_);
+    const PageTally page = SplitChartPage(fetched.text, context_);
+    tally.stored += page.stored;
+    tally.alreadyStored += page.alreadyStored;
     s_.port->pumpEvents();
   }
   // A date whose pages could not all be fetched is not kept in part: it would count as stored
@@ -160,31 +198,18 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
     return DayOutcome::NoConnection;
   }
   day.commit();
+  lastDayStored_ = tally.stored;
+  report_.racesStored += tally.stored;
+  if (tally.stored > 0) ++report_.datesStored;
+  report_.racesPassedOver += tally.alreadyStored;
+  report_.pagesNotRead += pagesNotRead;
   return DayOutcome::Stored;
 }
 
-void ResultsDownloader::SplitChartPage(const std::string& page, ChartContext& context) {
-  std::string text;
-  std::string marker;
-  bool numbered = false;
-  const Track track = context.track;
-  if (track == kDerbyLane) {
-    text = ExtractPreText(page);
-    marker = "DERBY LANE";
-  } else if (track == kPhoenix && context.layout() == ChartLayout::One) {
-    text = ExtractPreText(page);
-    marker = "Phoenix" + std::string(10, ' ');
-  } else if (context.layout() == ChartLayout::Two) {
-    text = ExtractPreText(page);
-    marker = "Grade: ";
-    numbered = true;
-  } else {
-    text = page;
-    std::erase(text, '_');
-    text = std::string(trimSpaces(text));
-    marker = "RACE ";
-  }
-  text = replaceAll(text, marker, "~");
+ResultsDownloader::PageTally ResultsDownloader::SplitChartPage(const std::string& page,
+                                                               ChartContext& context) {
+  const ChartPageForm form = chartPageForm(context);
+  std::string text = replaceAll(chartPageText(page, form), form.marker, "~");
   std::vector<std::string> blocks;
   size_t start = 0;
   while (true) {
@@ -202,44 +227,78 @@ void ResultsDownloader::SplitChartPage(const std::string& page, ChartContext& co
   }
   const int count = static_cast<int>(blocks.size()) - 1;
   if (reportPages_) s_.port->progress(0, std::max(count, 1));
+  PageTally tally;
   for (int i = 1; i <= count; ++i) {
     std::string& block = blocks[static_cast<size_t>(i)];
     block = replaceAll(block, "\r\n\r\n", "\r\n");
-    SaveRaceInfo(*s_.db, *s_.port, context, block, numbered ? i : 0);
+    switch (SaveRaceInfo(*s_.db, *s_.port, context, block, form.numbered ? i : 0)) {
+      case RaceBlockOutcome::Stored:
+        ++tally.stored;
+        break;
+      case RaceBlockOutcome::AlreadyStored:
+        ++tally.alreadyStored;
+        break;
+      case RaceBlockOutcome::NotARace:
+        break;
+    }
     if (reportPages_) s_.port->progress(i, std::max(count, 1));
     s_.port->pumpEvents();
   }
+  return tally;
 }
 
 void ResultsDownloader::AutoUpdateDatabase() {
   if (auto job = s_.jobs.start(kCatchUpJob, *s_.port)) AutoUpdateDatabase(*job);
 }
 
-void ResultsDownloader::AutoUpdateDatabase(Job& job) {
-  const CalendarDate today = s_.today;
-  Calendar1 = today;
-  std::optional<CalendarDate> last;
+CalendarDate ResultsDownloader::catchUpStart() {
+  const CalendarDate today = s_.today();
   Recordset& races = s_.db->rsRaces;
   if (!races.empty()) {
+    CalendarDate d = today;
     for (int i = 0; i < kLookBackDays; ++i) {
-      Calendar1 = Calendar1.addDays(-1);
-      if (races.FindLast({{"Date", s_.track().storedDateText(Calendar1)}})) {
-        last = CalendarDate::parse(races.text("Date"));
-        break;
+      d = d.addDays(-1);
+      if (races.FindLast({{"Date", s_.track().storedDateText(d)}})) {
+        if (const auto last = CalendarDate::parse(races.text("Date"))) return last->addDays(1);
       }
     }
   }
   // Nothing stored within reach: start where a new database's fill would.
-  CalendarDate d = last ? last->addDays(1) : today.addDays(-fillDays);
+  return today.addDays(-fillDays);
+}
+
+void ResultsDownloader::AutoUpdateDatabase(Job& job) {
+  if (!s_.db) return;
+  report_ = {};
+  lastOutcome_ = Outcome::Stored;
+  const CalendarDate today = s_.today();
+  const CalendarDate start = catchUpStart();
+  const int days = std::max(0, start.daysUntil(today));
+  int done = 0;
   stopCatchUp_ = false;
+  // The person watches the days go by, not the pages of each.
+  reportPages_ = false;
+  CalendarDate d = start;
   while (d < today) {
+    job.status("Downloading " + s_.TrackName + " races from " + d.text());
+    job.progress(done, days);
     Calendar1 = d;
-    Download(job);
+    downloadOneDate();
+    job.progress(++done, days);
     // Without a connection every further day would only repeat the same message.
-    if (stopCatchUp_ || job.stopRequested()) break;
+    if (stopCatchUp_) {
+      stopEarly(d, today, false);
+      break;
+    }
     d = Calendar1.addDays(1);
+    if (job.stopRequested()) {
+      if (d < today) stopEarly(d, today, true);
+      break;
+    }
   }
+  reportPages_ = true;
   s_.port->status(kReady);
+  s_.port->progress(-1, -1);
   s_.port->pumpEvents();
 }
 

@@ -6,6 +6,7 @@
 #include "core/base/CalendarDate.h"
 #include "core/base/JobGate.h"
 #include "core/results/ChartContext.h"
+#include "core/results/DownloadReport.h"
 #include "core/results/PageFetch.h"
 #include "core/results/ResultsUrl.h"
 
@@ -19,9 +20,16 @@ struct Session;
 //
 // Each of the three jobs starts through the session's job gate and is refused (does nothing)
 // while another job runs; the forms taking a Job run inside a job the caller holds (a window
-// that keeps its commands off meanwhile, the creation of a new database). A fill tells each day
-// through the job, with a progress step per day, and nothing of its pages; the other downloads
-// tell each page in the status and its races in the progress bar.
+// that keeps its commands off meanwhile, the creation of a new database). A fill and a catch-up
+// tell each day through the job, with a progress step per day, and nothing of its pages; the
+// download of one date tells each page in the status and its races in the progress bar, and
+// ends by saying how many races it stored.
+//
+// A page the site did not answer leaves its date undone: the date is taken back whole, and a
+// fill or catch-up stops there and says so, naming the date the next start resumes from. A page
+// that came back empty, cut short, or as no result page is passed over like a missing one, and
+// the date's other cards are stored. A fill passes over the dates already stored, and no race
+// is stored twice under its date, card and number.
 class ResultsDownloader {
  public:
   explicit ResultsDownloader(Session& s, PageFetcher fetch = FetchPage);
@@ -44,15 +52,30 @@ class ResultsDownloader {
   RefreshOutcome RefreshDB();
   RefreshOutcome RefreshDB(Job& job);
 
-  // Cuts one page into race blocks and stores each.
-  void SplitChartPage(const std::string& page, ChartContext& context);
+  // Cuts one page into race blocks and stores each: how many races it stored, and how many it
+  // passed over as stored already.
+  struct PageTally {
+    int stored = 0;
+    int alreadyStored = 0;
+  };
+  PageTally SplitChartPage(const std::string& page, ChartContext& context);
   // Whether Races holds a race of the date (MM-DD-YYYY or month/day/year text).
   bool RacesExistForDate(std::string text);
 
-  // How the last download of one date ended, for callers that report it (the command line);
-  // after a fill, NoConnection when a day of it could not be fetched.
+  // Where the catch-up of a start begins: the day after the last stored race found looking
+  // back from today (a year at most), or as far back as a fill reaches when there is none.
+  CalendarDate catchUpStart();
+
+  // How the last download of one date ended, for callers that report it (the command line).
   enum class Outcome { Stored, Future, Duplicate, NoConnection, Busy };
   Outcome lastOutcome() const { return lastOutcome_; }
+
+  // What the last fill or catch-up did.
+  const DownloadReport& lastReport() const { return report_; }
+
+  // A fill or catch-up that stops early says so in a box. The creation of a new database turns
+  // this off: it says so in its own closing words.
+  bool tellEarlyStop = true;
 
  private:
   enum class DayOutcome { Stored, NoConnection };
@@ -61,13 +84,16 @@ class ResultsDownloader {
   void fill(Job& job);
   void finish();
   bool duplicateDate(const CalendarDate& date);
+  void stopEarly(const CalendarDate& firstUndone, const CalendarDate& today, bool requested);
 
   Session& s_;
   PageFetcher fetch_;
   ChartContext context_;
-  bool reportPages_ = true;  // off while filling: the fill tells days, not pages
+  bool reportPages_ = true;  // off in a fill and a catch-up: they tell days, not pages
   bool stopCatchUp_ = false;
   Outcome lastOutcome_ = Outcome::Stored;
+  DownloadReport report_;
+  int lastDayStored_ = 0;  // races the last date's download stored
 };
 
 }  // namespace korvane

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "core/app/TrackCreation.h"
 #include "core/base/IniFile.h"
@@ -41,12 +42,14 @@ class TrackCreationTest : public ::testing::Test {
 
   // Every page is missing, except that the first fetch stores a small history in the open
   // database, as a downloaded day would: kennel Fast wins everything, Slow never places.
+  // With answers_ set, the site stops answering after that many requests.
   PageFetcher fetcher() {
     return [this](const std::string& address) {
       addresses_.push_back(address);
       EXPECT_TRUE(session_.FillingDatabase);
       if (addresses_.size() == 1) storeHistory();
-      return std::string("<html><title>404 Not Found</title></html>");
+      if (answers_ && addresses_.size() > *answers_) return FetchedPage::noAnswer();
+      return FetchedPage::answer("<html><title>404 Not Found</title></html>");
     };
   }
 
@@ -91,6 +94,7 @@ class TrackCreationTest : public ::testing::Test {
   AppPaths paths_{folder_.path()};
   std::vector<std::string> timeline_;
   std::vector<std::string> addresses_;
+  std::optional<std::size_t> answers_;
   TimelinePort port_{timeline_};
   Session session_{paths_, port_, CalendarDate{2008, 3, 10}};
 };
@@ -141,6 +145,25 @@ TEST_F(TrackCreationTest, CopiesFillsRatesKennelsAndSavesTheAdjustments) {
   // Nothing was asked or told, the database stays open, and the fill is over.
   EXPECT_TRUE(port_.messages.empty()) << port_.messages.front().text;
   EXPECT_TRUE(session_.db);
+  EXPECT_FALSE(session_.FillingDatabase);
+}
+
+TEST_F(TrackCreationTest, ASiteLostPartWaySaysHowManyDaysAreMissingOnceAtTheEnd) {
+  session_.selectTrack(Track(0));
+  answers_ = 30;  // ten days, then nothing
+  const CreationResult result = StartFill(session_, fetcher());
+  ASSERT_EQ(result.outcome, CreationOutcome::Created) << result.message;
+  EXPECT_EQ(result.daysMissing, 170);
+  EXPECT_EQ(addresses_.size(), 33u) << "nothing after the day it failed on";
+  // The statistics are made of what was stored, and the one message comes last.
+  EXPECT_EQ(session_.db->dbTrack->query("SELECT TrackID FROM Kennels WHERE Name = 'Fast'").scalar(),
+            "100");
+  EXPECT_EQ(timeline_.back(), "wait 2000");
+  EXPECT_EQ(port_.messageTexts(),
+            std::vector<std::string>{
+                "The races of 170 days from 9/22/2007 on could not be downloaded: the site did "
+                "not answer.  Korvane will download them the next time it starts, from "
+                "9/12/2007 on."});
   EXPECT_FALSE(session_.FillingDatabase);
 }
 

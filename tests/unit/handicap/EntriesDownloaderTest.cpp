@@ -74,6 +74,42 @@ TEST_F(EntriesDownloaderTest, FailedDownloadsTellAndKeepTheProgram) {
   }
 }
 
+// A page cut short or junk in place of a program: told as no race, and nothing of it reaches
+// the database (no kennels, no dogs).
+TEST_F(EntriesDownloaderTest, CutOrJunkPagesStoreNothing) {
+  const struct {
+    Track track;
+    const char* file;
+    CalendarDate date;
+    CardTime time;
+  } programs[] = {
+      {kDerbyLane, "derby_lane_evening.htm", {2008, 3, 5}, CardTime::Evening},
+      {kPalmBeach, "palm_beach_evening.html", {2008, 3, 5}, CardTime::Evening},
+      {kPhoenix, "phoenix_afternoon_old.htm", {2008, 3, 5}, CardTime::Afternoon},
+      {kPhoenix, "phoenix_evening_new.htm", {2008, 3, 10}, CardTime::Evening},
+      {kGulfPark, "gulf_park_matinee.txt", {2008, 3, 5}, CardTime::Afternoon},
+  };
+  for (const auto& p : programs) {
+    const std::string whole = fixture(p.file);
+    const std::string firstLine = whole.substr(0, whole.find('\n'));
+    for (const auto& [what, page] : {
+             std::pair<std::string, std::string>{"cut", whole.substr(0, whole.size() / 3)},
+             {"junk", std::string("\x89PNG\r\n\x1a\n\0\xff", 10) + std::string(500, '\x90')},
+         }) {
+      SCOPED_TRACE(std::string(p.file) + " " + what);
+      port_.messages.clear();
+      RaceProgram none;
+      EntriesDownloader downloader(session(p.track), none, site(page));
+      EXPECT_EQ(downloader.Download(p.date, p.time), EntriesDownloader::Outcome::NotFound);
+      EXPECT_EQ(port_.messageTexts(),
+                std::vector<std::string>{"There is no race at that selected date and time"});
+      EXPECT_EQ(none.raceCount(), 0);
+      EXPECT_EQ(sql().query("SELECT Count(*) FROM Kennels").scalar(), "0");
+      EXPECT_EQ(sql().query("SELECT Count(*) FROM Dogs").scalar(), "0");
+    }
+  }
+}
+
 TEST_F(EntriesDownloaderTest, SecondDownloadWhileOneRunsIsRefused) {
   std::optional<EntriesDownloader::Outcome> inner;
   EntriesDownloader* self = nullptr;

@@ -164,12 +164,24 @@ struct HeaderCase {
 
 class ChartHeaderTest : public TrackDbFixture, public ::testing::WithParamInterface<HeaderCase> {};
 
+// Below a header: one runner line (whose time does not read) and what ends the runners, so
+// that the block is a race; in layout 2 too few lines for a runner to be stored.
+std::string runnerTail(int track, std::string_view calendar) {
+  ChartContext context = contextFor(track, std::string(calendar));
+  if (context.layout() == ChartLayout::Three) return block({"RUNNER", " "});
+  return block({"RUNNER", "KENNEL'S PEDIGREE", "1 RUNNER"});
+}
+
 TEST_P(ChartHeaderTest, ReadsTheRaceFromTheHeader) {
   const HeaderCase& c = GetParam();
   ChartContext context = contextFor(c.track, std::string(c.calendar), "Evening", "3/5/2008");
-  SaveRaceInfo(*db_, port_, context, c.header + "\r\n", 4);
+  SaveRaceInfo(*db_, port_, context, c.header + "\r\n" + runnerTail(c.track, c.calendar), 4);
   const QueryResult race =
       sql().query("SELECT Date, TimeofDay, RaceNumber, Grade, Length, WinningTime FROM Races");
+  if (c.race.empty()) {
+    EXPECT_EQ(race.rowCount(), 0u) << c.what;
+    return;
+  }
   ASSERT_EQ(race.rowCount(), 1u) << c.what;
   std::string text;
   for (size_t i = 0; i < race.columnCount(); ++i)
@@ -198,13 +210,15 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"derby lane keeps Sc", 0, "3/5/2008",
                    derby("Wed Dec 31 2007 Afternoon", " 1", "(Sc", "685", "x"),
                    "12/31/2007|Afternoon|1|Sc|685|0"},
-        HeaderCase{"an unknown month and a race number that does not read", 0, "3/5/2008",
-                   derby("Wed Marzo 05 2008 Evening", "A", " t ", "(abc)", ""),
-                   "/05/2008|Evening|4|t|0|0"},
+        HeaderCase{"a race number that does not read keeps the one given", 0, "3/5/2008",
+                   derby("Wed Mar 05 2008 Evening", "A", " t ", "(abc)", ""),
+                   "3/05/2008|Evening|4|t|0|0"},
+        HeaderCase{"an unknown month is no date: no race", 0, "3/5/2008",
+                   derby("Wed Marzo 05 2008 Evening", "1", " t ", "(abc)", ""), ""},
         HeaderCase{"a date field without the card keeps the card empty", 0, "3/5/2008",
                    derby("Wed March 06 2008", "3", "TD", "550", "31.00"), "3/06/2008||3|D|550|31"},
-        HeaderCase{"a date field of fewer words keeps the date the page gave", 0, "3/5/2008",
-                   derby("Wed March", "3", "TD", "550", "31.00"), "3/5/2008||3|D|550|31"},
+        HeaderCase{"a date field of fewer words is no date: no race", 0, "3/5/2008",
+                   derby("Wed March", "3", "TD", "550", "31.00"), ""},
         HeaderCase{"phoenix trims before Sc", 2, "3/6/2008",
                    phoenix("Thu March 06 2008 Evening", "2", " Sc", "(550)", "30.12"),
                    "3/06/2008|Evening|2|Scl|550|30.12"},
@@ -224,24 +238,91 @@ INSTANTIATE_TEST_SUITE_P(
                    "3/5/2008|Evening|4|B|550|NULL"},
         HeaderCase{"layout 3", 3, "3/5/2008",
                    row({{1, "11"}, {6, "12/05/2008"}, {20, "550"}, {30, "GRADE  TAA"}}),
-                   "12/05/2008|Evening|11|AA|550|NULL"},
+                   "12/05/2008|Evening|11|AA|550|0"},
         HeaderCase{"layout 3 without a grade", 3, "3/5/2008",
-                   row({{1, "x"}, {6, "03/05/2008"}, {20, "5 50"}}),
-                   "3/05/2008|Evening|4||0|NULL"}),
+                   row({{1, "x"}, {6, "03/05/2008"}, {20, "5 50"}}), "3/05/2008|Evening|4||0|0"}),
     korvane::testing::NamedByItsWords());
 
 TEST_F(ChartParserTest, RunnersAndPayoffsOfARaceThatWasNotStoredAreLeftOut) {
-  // The date is longer than the Date field: the race is added without it and cannot be found
-  // again, so its runners and payoffs would hang on no race.
-  ChartContext context = contextFor(3, "3/5/2008");
+  // The card is longer than the TimeofDay field: the race is added without it and cannot be
+  // found again, so its runners and payoffs would hang on no race.
+  ChartContext context = contextFor(3, "3/5/2008", "Evening Performance");
   const std::string text =
-      block({row({{1, "1"}, {6, "03/05/2008XXXX"}, {20, "550"}, {26, "GRADE A"}}),
+      block({row({{1, "1"}, {6, "03/05/2008"}, {20, "550"}, {26, "GRADE A"}}),
              layout3Runner("2.00"), " ", row({{6, "ODDS DOG"}, {27, "$4.00"}})});
   SaveRaceInfo(*db_, port_, context, text, 0);
-  EXPECT_EQ(sql().query("SELECT count(*) FROM Races WHERE Date IS NULL").scalar(), "1");
+  EXPECT_EQ(sql().query("SELECT count(*) FROM Races WHERE TimeofDay IS NULL").scalar(), "1");
   EXPECT_EQ(sql().query("SELECT count(*) FROM DogRaceHistory").scalar(), "0");
   EXPECT_EQ(sql().query("SELECT count(*) FROM Payouts").scalar(), "0");
   EXPECT_TRUE(port_.messages.empty());
+}
+
+// Remains of a page cut short, a tilde in the text, junk: a block without a race number, a
+// date or a runner line stores nothing at all.
+struct NotARaceCase {
+  const char* what;
+  int track;
+  const char* calendar;
+  int raceNumber;  // the number the download passes
+  std::string block;
+  friend std::ostream& operator<<(std::ostream& out, const NotARaceCase& c) {
+    return out << c.what;
+  }
+};
+
+class NotARaceTest : public TrackDbFixture, public ::testing::WithParamInterface<NotARaceCase> {};
+
+TEST_P(NotARaceTest, StoresNothing) {
+  const NotARaceCase& c = GetParam();
+  ChartContext context = contextFor(c.track, c.calendar);
+  EXPECT_EQ(SaveRaceInfo(*db_, port_, context, c.block, c.raceNumber), RaceBlockOutcome::NotARace);
+  for (const char* table : {"Races", "DogRaceHistory", "Dogs", "Kennels", "Payouts"})
+    EXPECT_EQ(sql().query(std::string("SELECT count(*) FROM ") + table).scalar(), "0") << table;
+  EXPECT_TRUE(port_.messages.empty());
+}
+
+const std::string kDerbyHeader =
+    row({{20, "Wed Mar 05 2008 Evening"}, {59, " 3"}, {71, "(A"}, {74, " 550"}, {88, "30.51"}});
+const std::string kDerbyRunners =
+    block({layout1Runner("2.00"), "SMITH'S BLK M 3/15/2005 SIRE x DAM", "1 ODDS DOG  4.00"});
+const std::string kGulfHeader = row({{1, "3"}, {6, "03/05/2008"}, {20, "550"}, {26, "GRADE A"}});
+const std::string kGulfRunners = block({layout3Runner("2.00"), " ", row({{27, "$4.00"}})});
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, NotARaceTest,
+    ::testing::Values(
+        NotARaceCase{"derby lane without runner lines", 0, "3/5/2008", 0, kDerbyHeader + "\r\n"},
+        NotARaceCase{"derby lane cut in its runners", 0, "3/5/2008", 0,
+                     kDerbyHeader + "\r\n" + layout1Runner("2.00")},
+        NotARaceCase{"derby lane race number 0", 0, "3/5/2008", 0,
+                     row({{20, "Wed Mar 05 2008 Evening"}, {59, " 0"}, {88, "30.51"}}) + "\r\n" +
+                         kDerbyRunners},
+        NotARaceCase{
+            "derby lane without a race number", 0, "3/5/2008", 0,
+            row({{20, "Wed Mar 05 2008 Evening"}, {88, "30.51"}}) + "\r\n" + kDerbyRunners},
+        NotARaceCase{"derby lane without a date", 0, "3/5/2008", 0,
+                     row({{59, " 3"}, {88, "30.51"}}) + "\r\n" + kDerbyRunners},
+        NotARaceCase{"junk after a tilde", 1, "3/5/2008", 7, "\x01\xFE\x7F junk\r\n\x90\x91"},
+        NotARaceCase{"palm beach without runner lines", 1, "3/5/2008", 2, "TA   Distance: 550\r\n"},
+        NotARaceCase{"gulf park without a race number", 3, "3/5/2008", 0,
+                     row({{6, "03/05/2008"}, {20, "550"}}) + "\r\n" + kGulfRunners},
+        NotARaceCase{"gulf park without a date", 3, "3/5/2008", 0,
+                     row({{1, "3"}, {20, "550"}}) + "\r\n" + kGulfRunners},
+        NotARaceCase{"gulf park cut in its runners", 3, "3/5/2008", 0,
+                     kGulfHeader + "\r\n" + layout3Runner("2.00") + "\r\n"}),
+    NamedByItsWords());
+
+TEST_F(ChartParserTest, ARaceAlreadyStoredIsNotStoredAgain) {
+  ChartContext context = contextFor(3, "3/5/2008");
+  const std::string text = kGulfHeader + "\r\n" + kGulfRunners;
+  EXPECT_EQ(SaveRaceInfo(*db_, port_, context, text, 0), RaceBlockOutcome::Stored);
+  EXPECT_EQ(SaveRaceInfo(*db_, port_, context, text, 0), RaceBlockOutcome::AlreadyStored);
+  EXPECT_EQ(sql().query("SELECT count(*) FROM Races").scalar(), "1");
+  EXPECT_EQ(sql().query("SELECT count(*) FROM DogRaceHistory").scalar(), "1");
+  EXPECT_EQ(sql().query("SELECT count(*) FROM Payouts").scalar(), "1");
+  // Another card of the same date and number is another race.
+  context.ChartTimeOfDay = "Afternoon";
+  EXPECT_EQ(SaveRaceInfo(*db_, port_, context, text, 0), RaceBlockOutcome::Stored);
 }
 
 TEST_F(ChartParserTest, ARefusedFieldLeavesTheRestOfTheRow) {

@@ -40,6 +40,9 @@ class LocalSite : public ::testing::Test {
     server_.Get("/moved", [](const httplib::Request&, httplib::Response& r) {
       r.set_redirect("/chart.htm");
     });
+    server_.Get("/empty", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content("", "text/plain");
+    });
     server_.Get("/broken", [](const httplib::Request&, httplib::Response& r) {
       r.status = 500;
       r.set_content("Internal error", "text/plain");
@@ -68,20 +71,44 @@ class LocalSite : public ::testing::Test {
   std::thread thread_;
 };
 
-TEST_F(LocalSite, FetchGivesPageNotFoundOrEmpty) {
-  EXPECT_EQ(FetchPage(url("/chart.htm")), "<pre>70\xBD</pre>");
-  EXPECT_EQ(FetchPage(url("/Palm Beach-x.html")), "blank path");
-  EXPECT_EQ(FetchPage(url("/moved")), "<pre>70\xBD</pre>");
-  EXPECT_EQ(classifyPage(FetchPage(url("/nowhere"))), PageKind::NotFound);
-  EXPECT_EQ(classifyPage(FetchPage(url("/bare404"))), PageKind::NotFound);
-  EXPECT_EQ(FetchPage(url("/broken")), "");
-  EXPECT_EQ(FetchPage(url("/huge")), "") << "over the size cap";
+struct FetchCase {
+  const char* path;
+  PageKind kind;
+  const char* text;
+};
+
+TEST_F(LocalSite, FetchTellsAnEmptyPageFromNoAnswer) {
+  const FetchCase cases[] = {
+      {"/chart.htm", PageKind::Page, "<pre>70\xBD</pre>"},
+      {"/Palm Beach-x.html", PageKind::Page, "blank path"},
+      {"/moved", PageKind::Page, "<pre>70\xBD</pre>"},
+      {"/nowhere", PageKind::NotFound, nullptr},
+      {"/bare404", PageKind::NotFound, nullptr},
+      // The site answered, with nothing: a page to pass over, not a lost connection.
+      {"/empty", PageKind::Empty, ""},
+      {"/broken", PageKind::NoConnection, ""},
+      {"/huge", PageKind::NoConnection, ""},  // over the size cap
+  };
+  for (const FetchCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    const FetchedPage fetched = FetchPage(url(c.path));
+    EXPECT_EQ(kindOf(fetched), c.kind);
+    if (c.text) EXPECT_EQ(fetched.text, c.text);
+  }
 }
 
-TEST(PageFetch, RefusedConnectionIsEmpty) {
+TEST(PageFetch, RefusedConnectionIsNoAnswer) {
   // Port 1 on loopback: nobody listens there.
-  EXPECT_EQ(FetchPage("http://127.0.0.1:1/x.htm"), "");
-  EXPECT_EQ(FetchPage("file:///etc/passwd"), "") << "only web addresses are fetched";
+  EXPECT_EQ(kindOf(FetchPage("http://127.0.0.1:1/x.htm")), PageKind::NoConnection);
+  EXPECT_EQ(kindOf(FetchPage("file:///etc/passwd")), PageKind::NoConnection)
+      << "only web addresses are fetched";
+}
+
+TEST(PageFetch, PlainTextFetchersKeepEmptyTextAsNoConnection) {
+  EXPECT_EQ(kindOf(FetchedPage(std::string())), PageKind::NoConnection);
+  EXPECT_EQ(kindOf(FetchedPage::answer("")), PageKind::Empty);
+  EXPECT_EQ(kindOf(FetchedPage(std::string("<h1>404 Not Found</h1>"))), PageKind::NotFound);
+  EXPECT_EQ(kindOf(FetchedPage(std::string("DERBY LANE"))), PageKind::Page);
 }
 
 }  // namespace

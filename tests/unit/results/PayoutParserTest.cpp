@@ -169,6 +169,19 @@ TEST_F(PayoutParserTest, Layout2ReadsThePlaceOf7Dot4AndDropsATrailingPoint) {
   EXPECT_EQ(payouts(), "6.2|3.8|NULL|7.4|3|2.2|NULL|NULL|NULL|NULL");
 }
 
+TEST_F(PayoutParserTest, Layout2ReadsOnlyTheWholeText7Dot4As740) {
+  // "17..4" once became 17.40 by a replacement inside it; it does not read as an amount.
+  for (const auto& [place, stored] :
+       {std::pair{"17..4", "NULL"}, {"7..45", "NULL"}, {"7..4", "7.4"}, {"17.40", "17.4"}}) {
+    sql().execute("DELETE FROM Payouts");
+    const std::string text = block(
+        {"TA", layout2Line("1", "6.20", "3.80", ""), layout2Line("2", "", place, "3.00"), "3 X"});
+    SavePayOuts(*db_, port_, contextFor(1, "3/5/2008"), text, kRace);
+    EXPECT_EQ(payouts(), std::string("6.2|3.8|NULL|") + stored + "|3|NULL|NULL|NULL|NULL|NULL")
+        << place;
+  }
+}
+
 TEST_F(PayoutParserTest, Layout2StoresNothingWithoutAWinnerAndItsPrices) {
   const std::string winner = layout2Line("1", "6.20", "3.80", "2.60");
   const std::string bet = layout2Bet("QU", "$9.00");

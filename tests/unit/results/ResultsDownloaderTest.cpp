@@ -16,22 +16,50 @@
 namespace korvane::testing {
 namespace {
 
-// A track site in memory: answers the pages it holds, "404 Not Found" for the rest, and an
-// empty text (no connection) while it is down. Records every address asked.
+// A track site in memory: answers the pages it holds, "404 Not Found" for the rest, and no
+// answer at all while it is down or once it has answered `answersLeft` requests. Records every
+// address asked.
 struct FakeSite {
   std::map<std::string, std::string> pages;
   bool down = false;
+  int answersLeft = -1;  // -1: no limit
   std::vector<std::string> asked;
 
   PageFetcher fetcher() {
-    return [this](const std::string& url) -> std::string {
+    return [this](const std::string& url) -> FetchedPage {
       asked.push_back(url);
-      if (down) return "";
+      if (down || answersLeft == 0) return FetchedPage::noAnswer();
+      if (answersLeft > 0) --answersLeft;
       const auto it = pages.find(url);
-      return it == pages.end() ? "<html><h1>404 Not Found</h1></html>" : it->second;
+      return FetchedPage::answer(it == pages.end() ? "<html><h1>404 Not Found</h1></html>"
+                                                   : it->second);
     };
   }
 };
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(KORVANE_FIXTURES_DIR) + "/charts/" + name + "/block.txt",
+                   std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A Palm Beach result page of `races` races (the same chart each time).
+std::string palmBeachPage(int races) {
+  std::string page = "<html><body><pre>\r\n";
+  for (int i = 0; i < races; ++i) page += "Grade: " + fixture("pb-evening");
+  return page + "</pre></body></html>";
+}
+
+// A Gulf Park evening result page of one race on the date.
+std::string gulfParkPage(const CalendarDate& d) {
+  std::string race = fixture("gp-evening");
+  race.replace(race.find("03/05/2008"), 10, d.mmddyyyy().replace(2, 1, "/").replace(5, 1, "/"));
+  return "GULF PARK Evening Performance\r\nRACE " + race;
+}
+
+std::string urlOf(int track, const CalendarDate& d, ChartCard card, bool filling = false) {
+  return ResultsUrl("http://sim", Track(track), d, card, filling);
+}
 
 class ResultsDownloaderTest : public ::testing::Test {
  protected:
@@ -41,10 +69,19 @@ class ResultsDownloaderTest : public ::testing::Test {
     writeTemplateDatabase(paths_.templateDatabase());
     std::ofstream(paths_.handicapTemplate()) << "[HANDICAP]\n";
     std::ofstream(paths_.globalSettings()) << "[HOSTS]\nTRACK" << track << "=http://sim\n";
-    session_.today = today;
+    session_.clock = today;
     session_.selectTrack(Track(track));
     initTrackFiles(paths_, Track(track));
     ASSERT_EQ(OpenTheDatabase(session_).outcome, OpenOutcome::Opened);
+  }
+
+  // A new home with a new database for the track, and a port that has seen nothing yet.
+  void reopen(int track, CalendarDate today) {
+    session_.db.reset();
+    std::filesystem::remove_all(folder_.path());
+    std::filesystem::create_directories(folder_.path());
+    port_.messages.clear();
+    open(track, today);
   }
 
   void storeRace(const std::string& date) {
@@ -96,12 +133,8 @@ TEST_F(ResultsDownloaderTest, StoredDateIsNotFetchedAgainAndEachTrackSaysSoItsWa
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    session_.db.reset();
-    std::filesystem::remove_all(folder_.path());
-    std::filesystem::create_directories(folder_.path());
-    port_.messages.clear();
     site_.asked.clear();
-    open(c.track, {2008, 3, 10});
+    reopen(c.track, {2008, 3, 10});
     storeRace(c.stored);
     ResultsDownloader d(session_, site_.fetcher());
     d.Calendar1 = c.date;
@@ -126,11 +159,7 @@ TEST_F(ResultsDownloaderTest, UnreachableSiteSaysCheckConnectionPerPageExceptGul
                 "http://sim/trackdata/Palm Beach-mar05-Wednesday-Evening-Charts.html",
                 "http://sim/trackdata/Palm Beach-mar05-Wednesday-Schooling-Charts.html"}));
 
-  session_.db.reset();
-  std::filesystem::remove_all(folder_.path());
-  std::filesystem::create_directories(folder_.path());
-  port_.messages.clear();
-  open(3, {2008, 3, 10});
+  reopen(3, {2008, 3, 10});
   ResultsDownloader gulf(session_, site_.fetcher());
   gulf.Calendar1 = {2008, 3, 5};
   gulf.Download();
@@ -231,7 +260,152 @@ TEST_F(ResultsDownloaderTest, CatchUpOnAnEmptyDatabaseStarts180DaysBackAndStopsW
   d.AutoUpdateDatabase();
   EXPECT_EQ(site_.asked.size(), 3u) << "one day tried, then the catch-up stops";
   EXPECT_EQ(site_.asked[0], "http://sim/EntriesResult/SP09-12-2007ARes.htm");
-  EXPECT_EQ(port_.messageTexts(), std::vector<std::string>(3, "Check your internet connection."));
+  EXPECT_EQ(port_.messageTexts(),
+            (std::vector<std::string>{"Check your internet connection.",
+                                      "Check your internet connection.",
+                                      "Check your internet connection.",
+                                      "The download of Derby Lane races stopped at 9/12/2007: the "
+                                      "site did not answer.  The next start will resume from "
+                                      "9/12/2007."}));
+}
+
+int storedRaces(Session& s) {
+  return std::stoi(s.db->dbTrack->query("SELECT Count(*) FROM Races").scalar());
+}
+
+TEST_F(ResultsDownloaderTest, FillPassesOverWhatIsStoredAndSaysWhatItDid) {
+  open(1, {2008, 3, 10});
+  for (CalendarDate d = {2008, 3, 7}; d < CalendarDate{2008, 3, 10}; d = d.addDays(1))
+    site_.pages[urlOf(1, d, ChartCard::Evening, true)] = palmBeachPage(2);
+  storeRace("3/8/2008");  // one day already there, from a one-date download
+  session_.FillingDatabase = true;
+  ResultsDownloader d(session_, site_.fetcher());
+  d.fillDays = 3;
+  d.Download();
+  EXPECT_EQ(storedRaces(session_), 5);
+  EXPECT_EQ(fillSummaryText(d.lastReport()),
+            "Stored 4 races from 2 dates; passed over 1 date already in the database.");
+  EXPECT_EQ(site_.asked.size(), 6u) << "the stored date is not fetched";
+
+  // Repeated or widened, a fill stores nothing twice.
+  d.fillDays = 4;
+  d.Download();
+  EXPECT_EQ(storedRaces(session_), 5);
+  EXPECT_EQ(fillSummaryText(d.lastReport()),
+            "Stored 0 races from 0 dates; passed over 3 dates already in the database.");
+  EXPECT_EQ(session_.db->dbTrack
+                ->query("SELECT Count(*) FROM (SELECT 1 FROM Races GROUP BY Date, TimeofDay, "
+                        "RaceNumber HAVING Count(*) > 1)")
+                .scalar(),
+            "0");
+  EXPECT_TRUE(port_.messages.empty());
+}
+
+TEST_F(ResultsDownloaderTest, AnEmptyCutOrJunkPageIsPassedOverAndTheOtherCardsAreStored) {
+  const std::string whole = palmBeachPage(2);
+  const struct {
+    const char* what;
+    std::string page;
+  } cases[] = {
+      {"empty", ""},
+      {"cut in the middle of a table", whole.substr(0, whole.size() / 2)},
+      {"cut before the closing marker", whole.substr(0, whole.rfind("</pre>"))},
+      {"junk", std::string("\x89PNG\r\n\x1a\n\0\0\x01Grade: \xff\xfe", 20)},
+      {"a page without the layout's markers", "<html><body>Closed for the season</body></html>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reopen(1, {2008, 3, 10});
+    const CalendarDate day{2008, 3, 5};
+    site_.pages = {{urlOf(1, day, ChartCard::Afternoon), c.page},
+                   {urlOf(1, day, ChartCard::Evening), whole}};
+    ResultsDownloader d(session_, site_.fetcher());
+    d.Calendar1 = day;
+    d.Download();
+    EXPECT_TRUE(port_.messages.empty()) << port_.messages.front().text;
+    EXPECT_EQ(d.lastOutcome(), ResultsDownloader::Outcome::Stored);
+    EXPECT_EQ(session_.db->dbTrack
+                  ->query("SELECT Count(*) FROM Races WHERE TimeofDay = "
+                          "'Evening' AND RaceNumber >= 1")
+                  .scalar(),
+              "2");
+    EXPECT_EQ(storedRaces(session_), 2) << "nothing of the bad page";
+    EXPECT_EQ(port_.statuses.back(), "Stored 2 races from 3/5/2008.");
+  }
+}
+
+// A site that stops answering in the middle of the catch-up: the day it failed on is taken
+// back whole, the catch-up says where it stopped, and the next start resumes from that day.
+TEST_F(ResultsDownloaderTest, CatchUpStoppedBySiteSaysWhereAndTheNextStartResumesThere) {
+  for (int track : {1, 3}) {
+    SCOPED_TRACE(track);
+    port_ = FakeUserPort();
+    reopen(track, {2008, 3, 10});
+    storeRace(track == 1 ? "3/5/2008" : "3/05/2008");
+    site_ = FakeSite();
+    const auto page = [track](const CalendarDate& d) {
+      return track == 1 ? palmBeachPage(2) : gulfParkPage(d);
+    };
+    site_.pages[urlOf(track, {2008, 3, 6}, ChartCard::Evening)] = page({2008, 3, 6});
+    site_.pages[urlOf(track, {2008, 3, 7}, ChartCard::Afternoon)] = page({2008, 3, 7});
+    site_.answersLeft = 4;  // 3/6 whole, then the first card of 3/7
+    ResultsDownloader d(session_, site_.fetcher());
+    d.AutoUpdateDatabase();
+
+    const std::string stop =
+        "The download of " + session_.TrackName +
+        " races stopped at 3/7/2008: the site did not answer.  The next start will resume from "
+        "3/7/2008.";
+    if (track == 1)
+      EXPECT_EQ(port_.messageTexts(),
+                (std::vector<std::string>{"Check your internet connection.",
+                                          "Check your internet connection.", stop}));
+    else
+      EXPECT_EQ(port_.messageTexts(), std::vector<std::string>{stop}) << "Gulf Park too";
+    EXPECT_EQ(site_.asked.size(), 6u) << "nothing after the failed day";
+    EXPECT_EQ(d.catchUpStart(), (CalendarDate{2008, 3, 7}));
+    const std::string stored3_7 = track == 1 ? "3/7/2008" : "3/07/2008";
+    EXPECT_EQ(
+        session_.db->dbTrack->query("SELECT Count(*) FROM Races WHERE Date = ?", {Value(stored3_7)})
+            .scalar(),
+        "0")
+        << "the failed day is not kept in part";
+
+    // Progress by day: the status names each day, the bar counts the four days.
+    EXPECT_EQ(port_.statuses[0], "Downloading " + session_.TrackName + " races from 3/6/2008");
+    EXPECT_EQ(port_.statuses[1], "Downloading " + session_.TrackName + " races from 3/7/2008");
+    EXPECT_EQ(port_.progressCalls.front(), std::make_pair(0, 4));
+    EXPECT_EQ(port_.progressCalls[1], std::make_pair(1, 4));
+
+    // The next start: the site is back, and the catch-up begins at the day it stopped at.
+    site_.asked.clear();
+    site_.answersLeft = -1;
+    port_.messages.clear();
+    d.AutoUpdateDatabase();
+    ASSERT_FALSE(site_.asked.empty());
+    EXPECT_EQ(site_.asked.front(), urlOf(track, {2008, 3, 7}, ChartCard::Afternoon));
+    EXPECT_EQ(site_.asked.size(), 9u) << "3/7, 3/8 and 3/9";
+    EXPECT_TRUE(port_.messages.empty());
+  }
+}
+
+// Left open past midnight, the program works on the new day.
+TEST_F(ResultsDownloaderTest, TodayFollowsTheClockWhenItIsNotFixed) {
+  CalendarDate now{2008, 3, 10};
+  open(1, now);
+  session_.clock = DayClock([&now] { return now; });
+  ResultsDownloader d(session_, site_.fetcher());
+  d.Calendar1 = {2008, 3, 10};
+  d.Download();
+  EXPECT_EQ(d.lastOutcome(), ResultsDownloader::Outcome::Future);
+  EXPECT_EQ(d.catchUpStart(), (CalendarDate{2008, 3, 10}.addDays(-180)));
+
+  now = {2008, 3, 11};
+  port_.messages.clear();
+  d.Download();
+  EXPECT_EQ(d.lastOutcome(), ResultsDownloader::Outcome::Stored);
+  EXPECT_EQ(site_.asked.size(), 3u);
+  EXPECT_EQ(d.catchUpStart(), (CalendarDate{2008, 3, 11}.addDays(-180)));
 }
 
 TEST_F(ResultsDownloaderTest, RefreshAsksThreeTimesAndCancelStopsIt) {

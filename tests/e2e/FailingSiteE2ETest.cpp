@@ -1,0 +1,143 @@
+// The downloads from the shell against a simulated site that answers for a while and then
+// stops: a fill run twice, and a creation and catch-up that lose the site part way.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "TrackSim.h"
+#include "core/base/CalendarDate.h"
+#include "core/db/Database.h"
+#include "e2e/CliInProcess.h"
+#include "e2e/StoredDays.h"
+#include "support/ScratchFolder.h"
+
+namespace korvane::testing {
+namespace {
+
+const CalendarDate kToday{2008, 4, 20};
+constexpr std::uint64_t kSeed = 1;
+
+// The simulated site in this process, answering 503 once it has answered `answers` requests
+// (-1: without end).
+class FlakySite {
+ public:
+  FlakySite() {
+    const auto today = tracksim::Date::fromYmd(kToday.year, kToday.month, kToday.day);
+    server_.Get(".*", [this, today](const httplib::Request& request, httplib::Response& response) {
+      if (answers.load() == 0) {
+        response.status = 503;
+        return;
+      }
+      if (answers.load() > 0) --answers;
+      const tracksim::Page page = tracksim::renderPage(kSeed, 0, request.path, today);
+      response.status = page.status;
+      response.set_content(page.body, page.contentType.c_str());
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~FlakySite() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  std::atomic<int> answers{-1};
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+class FailingSiteE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(cli({"init"}).code, 0);
+    std::ofstream(folder_ / "settings.ini") << "[HOSTS]\nTRACK0=" << site_.host() << "\n";
+  }
+
+  CliResult cli(std::vector<std::string> args) {
+    args.insert(args.begin(),
+                {"--home", folder_.path().string(), "--track", "0", "--today", kToday.text()});
+    return runInProcess(args);
+  }
+
+  std::string query(const std::string& sql) {
+    auto db = Database::open((folder_ / "Data/Korvane Track 0.mdb").string());
+    return db->query(sql).scalar();
+  }
+
+  std::string racesStoredTwice() {
+    auto db = Database::open((folder_ / "Data/Korvane Track 0.mdb").string());
+    return korvane::testing::racesStoredTwice(*db);
+  }
+
+  void expectEveryDayStoredOnce(int days) {
+    auto db = Database::open((folder_ / "Data/Korvane Track 0.mdb").string());
+    korvane::testing::expectEveryDayStoredOnce(*db, kSeed, 0, kToday.addDays(-days), kToday);
+  }
+
+  FlakySite site_;
+  ScratchFolder folder_;
+};
+
+TEST_F(FailingSiteE2E, FillRunTwiceStoresNoRaceTwice) {
+  const CliResult first = cli({"results", "fill", "--days", "20"});
+  ASSERT_EQ(first.code, 0) << first.err;
+  const std::string races = query("SELECT Count(*) FROM Races");
+  const std::string dates = query("SELECT Count(DISTINCT Date) FROM Races");
+  ASSERT_NE(races, "0");
+  EXPECT_EQ(first.out, "Stored " + races + " races from " + dates + " dates.\n");
+
+  const CliResult again = cli({"results", "fill", "--days", "20"});
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(again.out, "Stored 0 races from 0 dates; passed over " + dates +
+                           " dates already in the "
+                           "database.\n");
+  EXPECT_EQ(query("SELECT Count(*) FROM Races"), races);
+  EXPECT_EQ(racesStoredTwice(), "0");
+  expectEveryDayStoredOnce(20);
+}
+
+TEST_F(FailingSiteE2E, CreationAndCatchUpThatLoseTheSiteSayWhereAndResumeThere) {
+  std::filesystem::remove(folder_ / "Data/Korvane Track 0.mdb");
+  std::filesystem::remove(folder_ / "Data/Korvane Track 0.bak");
+  site_.answers = 3 * 60;  // sixty days, then nothing
+  const CliResult created = cli({"create"});
+  ASSERT_EQ(created.code, 0) << created.err;
+  const CalendarDate stopped = kToday.addDays(-180 + 60);
+  const std::string lastStored = query("SELECT Max(RaceID) FROM Races");
+  const std::string missing = "The races of 120 days from " + stopped.text() +
+                              " on could not be downloaded: the site did not answer.  Korvane "
+                              "will download them the next time it starts, from ";
+  EXPECT_NE(created.err.find(missing), std::string::npos) << created.err;
+  EXPECT_EQ(created.err.find("Check your internet connection."), std::string::npos);
+  EXPECT_EQ(query("SELECT Count(*) FROM Races WHERE Date = '" + stopped.text() + "'"), "0");
+
+  // The next start's catch-up loses the site again after twenty days.
+  site_.answers = 3 * 20;
+  const CliResult first = cli({"results", "catch-up"});
+  EXPECT_EQ(first.code, 0) << first.err;
+  const CalendarDate second = stopped.addDays(20);
+  EXPECT_NE(first.err.find("The download of Derby Lane races stopped at " + second.text() +
+                           ": the site did not answer.  The next start will resume from "),
+            std::string::npos)
+      << first.err;
+
+  // And the one after that completes the days, each stored once.
+  site_.answers = -1;
+  const CliResult rest = cli({"results", "catch-up"});
+  EXPECT_EQ(rest.code, 0) << rest.err;
+  EXPECT_EQ(rest.err.find("stopped"), std::string::npos) << rest.err;
+  EXPECT_EQ(racesStoredTwice(), "0");
+  expectEveryDayStoredOnce(180);
+}
+
+}  // namespace
+}  // namespace korvane::testing
