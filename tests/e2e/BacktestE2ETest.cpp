@@ -103,7 +103,8 @@ TEST_P(BacktestE2E, TheSweepAndTheStraightReplayAgreeOnEveryCell) {
       {Value(always.from), Value(always.to)});
   EXPECT_EQ(got.results.cells()[0][0], counted.scalar());
   for (std::size_t k = 0; k < kBetKinds; ++k)
-    EXPECT_EQ(got.results.cell(BacktestResults::kPercentBet, static_cast<BetKind>(k)), "100.0%");
+    EXPECT_EQ(got.results.cell(BacktestResults::kPercentBet, static_cast<BacktestKind>(k)),
+              "100.0%");
 
   BacktestForm selective = form(250);
   selective.bets.selectiveBet = true;

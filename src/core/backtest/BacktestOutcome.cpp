@@ -25,7 +25,7 @@ std::array<std::string, BestValues::kSets> ScoreBestSets(const BestValues& best,
 }
 
 std::vector<ReturnPoint> RunningReturn(std::span<const RaceFacts> races,
-                                       const FactorWeights& weights, BetKind kind,
+                                       const FactorWeights& weights, BacktestKind kind,
                                        const BetRules& rules, const CustomBet& custom) {
   std::vector<ReturnPoint> points;
   points.reserve(races.size());

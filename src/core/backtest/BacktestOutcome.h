@@ -51,7 +51,7 @@ std::array<std::string, BestValues::kSets> ScoreBestSets(const BestValues& best,
 
 // The net return of one kind under the weights, race by race.
 std::vector<ReturnPoint> RunningReturn(std::span<const RaceFacts> races,
-                                       const FactorWeights& weights, BetKind kind,
+                                       const FactorWeights& weights, BacktestKind kind,
                                        const BetRules& rules, const CustomBet& custom);
 
 }  // namespace korvane

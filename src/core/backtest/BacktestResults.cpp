@@ -41,26 +41,26 @@ void BacktestResults::clear(std::string customHeader) {
   *this = BacktestResults(std::move(customHeader));
 }
 
-std::int64_t BacktestResults::percentWonTenths(BetKind k) const {
+std::int64_t BacktestResults::percentWonTenths(BacktestKind k) const {
   const Kind& c = kind(k);
   if (c.bets == 0) return 0;
   return tenths(percentOf(static_cast<double>(c.won), static_cast<double>(c.bets)));
 }
 
-std::int64_t BacktestResults::roiTenths(BetKind k) const {
+std::int64_t BacktestResults::roiTenths(BacktestKind k) const {
   const Kind& c = kind(k);
   if (c.staked == 0) return 0;
   return tenths(returnPercent(dollars(c.wonCents), c.staked));
 }
 
-std::string BacktestResults::cell(Row row, BetKind k) const {
+std::string BacktestResults::cell(Row row, BacktestKind k) const {
   const Kind& c = kind(k);
   // The ratios are worked out after each counted race; a cleared table shows "0" until then.
   const bool ratio = row == kPercentWon || row == kPercentROI || row == kPercentBet;
   if (ratio && races_ == 0) return "0";
   switch (row) {
     case kRaceCount:
-      return k == BetKind::Custom ? customHeader_ : infoOf(k).header;
+      return k == BacktestKind::Custom ? customHeader_ : infoOf(k).header;
     case kRacesBet:
       return std::to_string(c.bets);
     case kRacesWon:
@@ -85,7 +85,7 @@ BacktestResults::Cells BacktestResults::cells() const {
   for (std::size_t r = 1; r < kRows; ++r) cells[r][0] = kResultsRowLabels[r - 1];
   for (std::size_t k = 0; k < kBetKinds; ++k)
     for (std::size_t r = 0; r < kRows; ++r)
-      cells[r][k + 1] = cell(static_cast<Row>(r), static_cast<BetKind>(k));
+      cells[r][k + 1] = cell(static_cast<Row>(r), static_cast<BacktestKind>(k));
   return cells;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/backtest/BetKinds.h"
+#include "core/backtest/BacktestKinds.h"
 
 namespace korvane {
 
@@ -46,18 +46,18 @@ class BacktestResults {
   void clear(std::string customHeader);
 
   std::int64_t raceCount() const { return races_; }
-  const Kind& kind(BetKind k) const { return kinds_[static_cast<std::size_t>(k)]; }
+  const Kind& kind(BacktestKind k) const { return kinds_[static_cast<std::size_t>(k)]; }
   const std::string& customHeader() const { return customHeader_; }
   // The header follows the pattern typed into the window, without clearing.
   void setCustomHeader(std::string header) { customHeader_ = std::move(header); }
 
   void countRace() { ++races_; }
-  void countBet(BetKind k) { ++kinds_[static_cast<std::size_t>(k)].bets; }
-  void addStake(BetKind k, double dollars) {
+  void countBet(BacktestKind k) { ++kinds_[static_cast<std::size_t>(k)].bets; }
+  void addStake(BacktestKind k, double dollars) {
     kinds_[static_cast<std::size_t>(k)].staked += dollars;
   }
-  void countWin(BetKind k) { ++kinds_[static_cast<std::size_t>(k)].won; }
-  void addReturn(BetKind k, std::int64_t cents) {
+  void countWin(BacktestKind k) { ++kinds_[static_cast<std::size_t>(k)].won; }
+  void addReturn(BacktestKind k, std::int64_t cents) {
     Kind& kind = kinds_[static_cast<std::size_t>(k)];
     kind.wonCents += cents;
     kind.wonWritten = true;
@@ -65,12 +65,12 @@ class BacktestResults {
 
   // "% Races Won" and "% ROI" in tenths of a percent, as their cells read back ("31.2%" is
   // 312, "0%" 0): what the best sets compare.
-  std::int64_t percentWonTenths(BetKind k) const;
-  std::int64_t roiTenths(BetKind k) const;
+  std::int64_t percentWonTenths(BacktestKind k) const;
+  std::int64_t roiTenths(BacktestKind k) const;
 
   // The cell texts: "31.2%" style percentages ("0%" where the ratio has no bets, stakes or
   // races; "0" until a race is counted), "$ Won" with two decimals.
-  std::string cell(Row row, BetKind k) const;
+  std::string cell(Row row, BacktestKind k) const;
   Cells cells() const;
 
   friend bool operator==(const BacktestResults&, const BacktestResults&) = default;

@@ -39,7 +39,7 @@ class BestValues {
   const std::array<Best, kSets>& sets() const { return sets_; }
 
   // The set's bet kind (Win, Place, Show) and whether it compares "% ROI".
-  static BetKind kindOf(Set set) { return static_cast<BetKind>(set / 2); }
+  static BacktestKind kindOf(Set set) { return static_cast<BacktestKind>(set / 2); }
   static bool comparesROI(Set set) { return set % 2 == 1; }
   // The compared cell of a results table, as tenths and as its text.
   static std::int64_t comparedTenths(const BacktestResults& results, Set set);

@@ -75,28 +75,29 @@ void SetPrices(RaceFacts& race, const RacePrices& prices) {
     race.payoffCents[i] = GetPayOut(static_cast<int>(i), prices);
 }
 
-bool BetWon(BetKind kind, const FinishOrder& f, const PickList& picks, const CustomBet& custom) {
+bool BetWon(BacktestKind kind, const FinishOrder& f, const PickList& picks,
+            const CustomBet& custom) {
   const auto& p = picks.post;
   switch (kind) {
-    case BetKind::Win:
+    case BacktestKind::Win:
       return f[0] == p[0];
-    case BetKind::Place:
+    case BacktestKind::Place:
       return inFirst(p[0], f, 2);
-    case BetKind::Show:
+    case BacktestKind::Show:
       return inFirst(p[0], f, 3);
-    case BetKind::Quin:
+    case BacktestKind::Quin:
       return (f[0] == p[0] && f[1] == p[1]) || (f[0] == p[1] && f[1] == p[0]);
-    case BetKind::Perf:
+    case BacktestKind::Perf:
       return f[0] == p[0] && f[1] == p[1];
-    case BetKind::Tri:
+    case BacktestKind::Tri:
       return f[0] == p[0] && f[1] == p[1] && f[2] == p[2];
-    case BetKind::TriKey:
+    case BacktestKind::TriKey:
       return f[0] == p[0] && ((f[1] == p[1] && f[2] == p[2]) || (f[1] == p[2] && f[2] == p[1]));
-    case BetKind::TriBox:
+    case BacktestKind::TriBox:
       return sameThree(f, picks);
-    case BetKind::Super:
+    case BacktestKind::Super:
       return f[0] == p[0] && f[1] == p[1] && f[2] == p[2] && f[3] == p[3];
-    case BetKind::Custom:
+    case BacktestKind::Custom:
       return custom.pattern && PatternWon(*custom.pattern, f, picks);
   }
   return false;
@@ -108,15 +109,16 @@ bool EvaluateBets(BacktestResults& results, const RaceFacts& race, const PickLis
   results.countRace();
   const RunnerOdds topOdds = race.oddsOfPost(picks.post[0]);
   for (std::size_t k = 0; k < kBetKinds; ++k) {
-    const auto kind = static_cast<BetKind>(k);
+    const auto kind = static_cast<BacktestKind>(k);
     if (!BetAllowed(rules, kind, topOdds, picks.rating[1])) continue;
     results.countBet(kind);
     const std::optional<double>& multiple = rules.multiple[k];
-    const int stake = kind == BetKind::Custom ? custom.cost : kBetKindInfo[k].stake;
+    const int stake = kind == BacktestKind::Custom ? custom.cost : kBetKindInfo[k].stake;
     if (multiple) results.addStake(kind, stake * *multiple);
     if (!BetWon(kind, race.finish, picks, custom)) continue;
     results.countWin(kind);
-    const int payoff = kind == BetKind::Custom ? custom.pattern->payoff : kBetKindInfo[k].payoff;
+    const int payoff =
+        kind == BacktestKind::Custom ? custom.pattern->payoff : kBetKindInfo[k].payoff;
     if (multiple)
       results.addReturn(
           kind, multipliedCents(*multiple, race.payoffCents[static_cast<std::size_t>(payoff)]));

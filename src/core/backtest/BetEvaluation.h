@@ -26,7 +26,7 @@ std::int64_t GetPayOut(int payoffIndex, const RacePrices& prices);
 void SetPrices(RaceFacts& race, const RacePrices& prices);
 
 // Whether the ranking wins kind k on this finish.
-bool BetWon(BetKind kind, const FinishOrder& finish, const PickList& picks,
+bool BetWon(BacktestKind kind, const FinishOrder& finish, const PickList& picks,
             const CustomBet& custom);
 
 // Scores one race into the table: a schooling race (grade beginning with "S"), a race without

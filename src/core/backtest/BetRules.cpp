@@ -51,7 +51,7 @@ RunnerOdds ReadOdds(const std::string& oddsOff) {
   return {RunnerOdds::State::NotANumber, 0};
 }
 
-bool BetAllowed(const BetRules& rules, BetKind kind, const RunnerOdds& topOdds, int r2) {
+bool BetAllowed(const BetRules& rules, BacktestKind kind, const RunnerOdds& topOdds, int r2) {
   if (!rules.selectiveBet) return true;
   if (!rules.lowPR && !rules.highPR && !rules.lowOdds && !rules.highOdds) return true;
   const auto k = static_cast<std::size_t>(kind);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/backtest/BetKinds.h"
+#include "core/backtest/BacktestKinds.h"
 #include "core/backtest/RaceFacts.h"
 
 namespace korvane {
@@ -44,6 +44,6 @@ RunnerOdds ReadOdds(const std::string& oddsOff);
 
 // Whether kind k is bet on this race: always in "Always Bet" or with no box ticked; otherwise
 // the top pick's odds and the second pick's rating r2 must pass the ticked rules.
-bool BetAllowed(const BetRules& rules, BetKind kind, const RunnerOdds& topOdds, int r2);
+bool BetAllowed(const BetRules& rules, BacktestKind kind, const RunnerOdds& topOdds, int r2);
 
 }  // namespace korvane

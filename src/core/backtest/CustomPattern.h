@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/backtest/BetKinds.h"
+#include "core/backtest/BacktestKinds.h"
 #include "core/backtest/RaceFacts.h"
 
 namespace korvane {

@@ -30,7 +30,7 @@ BetRules alwaysBet() {
 }
 
 // Always Bet, with the Bet Multiple box of one kind holding the given text.
-BetRules withMultiple(BetKind kind, const char* multiple) {
+BetRules withMultiple(BacktestKind kind, const char* multiple) {
   SelectiveBetForm form;
   form.betMultiple = true;
   form.multiple[static_cast<std::size_t>(kind)] = multiple;
@@ -39,7 +39,7 @@ BetRules withMultiple(BetKind kind, const char* multiple) {
 
 const PickList kPicks = picks({3, 5, 1, 7, 2, 8, 4, 6});
 
-bool won(BetKind kind, FinishOrder finish, std::string_view pattern = "") {
+bool won(BacktestKind kind, FinishOrder finish, std::string_view pattern = "") {
   return BetWon(kind, finish, kPicks, CustomBet(pattern));
 }
 
@@ -48,28 +48,28 @@ TEST(BetWon, TriBoxWinsOnEveryOrderOfTheTopThreeAndTriKeyOnTheTwoWithTheTopPickF
   int orders = 0;
   do {
     const FinishOrder finish = {top[0], top[1], top[2], 2, 4, 6, 7, 8};
-    EXPECT_TRUE(won(BetKind::TriBox, finish)) << top[0] << top[1] << top[2];
-    EXPECT_EQ(won(BetKind::TriKey, finish), top[0] == 3) << top[0] << top[1] << top[2];
-    EXPECT_EQ(won(BetKind::Tri, finish), top == (std::array<int, 3>{3, 5, 1}));
+    EXPECT_TRUE(won(BacktestKind::TriBox, finish)) << top[0] << top[1] << top[2];
+    EXPECT_EQ(won(BacktestKind::TriKey, finish), top[0] == 3) << top[0] << top[1] << top[2];
+    EXPECT_EQ(won(BacktestKind::Tri, finish), top == (std::array<int, 3>{3, 5, 1}));
     ++orders;
   } while (std::next_permutation(top.begin(), top.end()));
   EXPECT_EQ(orders, 6);
-  EXPECT_FALSE(won(BetKind::TriBox, {3, 5, 7, 1, 2, 4, 6, 8}));
+  EXPECT_FALSE(won(BacktestKind::TriBox, {3, 5, 7, 1, 2, 4, 6, 8}));
 }
 
 TEST(BetWon, EachKindOnOneFinish) {
   struct Case {
-    BetKind kind;
+    BacktestKind kind;
     FinishOrder finish;
     bool won;
   };
   const Case cases[] = {
-      {BetKind::Win, {3, 5, 1, 7}, true},   {BetKind::Win, {5, 3, 1, 7}, false},
-      {BetKind::Place, {5, 3, 1, 7}, true}, {BetKind::Place, {5, 1, 3, 7}, false},
-      {BetKind::Show, {5, 1, 3, 7}, true},  {BetKind::Show, {5, 1, 7, 3}, false},
-      {BetKind::Quin, {5, 3, 1, 7}, true},  {BetKind::Quin, {3, 1, 5, 7}, false},
-      {BetKind::Perf, {3, 5, 7, 1}, true},  {BetKind::Perf, {5, 3, 1, 7}, false},
-      {BetKind::Super, {3, 5, 1, 7}, true}, {BetKind::Super, {3, 5, 1, 2}, false},
+      {BacktestKind::Win, {3, 5, 1, 7}, true},   {BacktestKind::Win, {5, 3, 1, 7}, false},
+      {BacktestKind::Place, {5, 3, 1, 7}, true}, {BacktestKind::Place, {5, 1, 3, 7}, false},
+      {BacktestKind::Show, {5, 1, 3, 7}, true},  {BacktestKind::Show, {5, 1, 7, 3}, false},
+      {BacktestKind::Quin, {5, 3, 1, 7}, true},  {BacktestKind::Quin, {3, 1, 5, 7}, false},
+      {BacktestKind::Perf, {3, 5, 7, 1}, true},  {BacktestKind::Perf, {5, 3, 1, 7}, false},
+      {BacktestKind::Super, {3, 5, 1, 7}, true}, {BacktestKind::Super, {3, 5, 1, 2}, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(won(c.kind, c.finish), c.won)
@@ -102,7 +102,7 @@ TEST(BetWon, CustomPatterns) {
       {"12/13", {3, 5, 1, 7}, false},  // no such pattern: never won
   };
   for (const Case& c : cases)
-    EXPECT_EQ(won(BetKind::Custom, c.finish, c.pattern), c.won) << c.pattern;
+    EXPECT_EQ(won(BacktestKind::Custom, c.finish, c.pattern), c.won) << c.pattern;
 }
 
 TEST(CustomBetCost, TheTableAndTenForAnyOtherText) {
@@ -176,14 +176,15 @@ TEST(EvaluateBets, StakesAndReturnsOfEveryKindOnOneRace) {
 
 TEST(EvaluateBets, TheTopPickThirdWinsShowAtTheWinnersShowPriceTimesItsMultiple) {
   BacktestResults table;
-  EvaluateBets(table, race({5, 1, 3}), kPicks, withMultiple(BetKind::Show, "3"), CustomBet(""));
-  EXPECT_EQ(table.cell(BacktestResults::kDollarsWon, BetKind::Show), "9.30");
-  EXPECT_EQ(table.cell(BacktestResults::kDollarsBet, BetKind::Show), "6");
-  EXPECT_EQ(table.cell(BacktestResults::kRacesWon, BetKind::Place), "0");
+  EvaluateBets(table, race({5, 1, 3}), kPicks, withMultiple(BacktestKind::Show, "3"),
+               CustomBet(""));
+  EXPECT_EQ(table.cell(BacktestResults::kDollarsWon, BacktestKind::Show), "9.30");
+  EXPECT_EQ(table.cell(BacktestResults::kDollarsBet, BacktestKind::Show), "6");
+  EXPECT_EQ(table.cell(BacktestResults::kRacesWon, BacktestKind::Place), "0");
 }
 
 TEST(EvaluateBets, BetMultipleThreeTriplesStakesAndReturnsAndLeavesTheReturnRate) {
-  const BetRules tripled = withMultiple(BetKind::Win, "3");
+  const BetRules tripled = withMultiple(BacktestKind::Win, "3");
   BacktestResults once;
   BacktestResults thrice;
   for (const FinishOrder& finish :
@@ -191,35 +192,35 @@ TEST(EvaluateBets, BetMultipleThreeTriplesStakesAndReturnsAndLeavesTheReturnRate
     EvaluateBets(once, race(finish), kPicks, alwaysBet(), CustomBet(""));
     EvaluateBets(thrice, race(finish), kPicks, tripled, CustomBet(""));
   }
-  EXPECT_EQ(thrice.cell(BacktestResults::kDollarsBet, BetKind::Win), "18");
-  EXPECT_EQ(thrice.cell(BacktestResults::kDollarsWon, BetKind::Win), "50.40");
-  EXPECT_EQ(once.cell(BacktestResults::kDollarsWon, BetKind::Win), "16.80");
-  EXPECT_EQ(thrice.cell(BacktestResults::kPercentROI, BetKind::Win),
-            once.cell(BacktestResults::kPercentROI, BetKind::Win));
-  EXPECT_EQ(thrice.cell(BacktestResults::kPercentROI, BetKind::Win), "180.0%");
+  EXPECT_EQ(thrice.cell(BacktestResults::kDollarsBet, BacktestKind::Win), "18");
+  EXPECT_EQ(thrice.cell(BacktestResults::kDollarsWon, BacktestKind::Win), "50.40");
+  EXPECT_EQ(once.cell(BacktestResults::kDollarsWon, BacktestKind::Win), "16.80");
+  EXPECT_EQ(thrice.cell(BacktestResults::kPercentROI, BacktestKind::Win),
+            once.cell(BacktestResults::kPercentROI, BacktestKind::Win));
+  EXPECT_EQ(thrice.cell(BacktestResults::kPercentROI, BacktestKind::Win), "180.0%");
   // The other kinds keep a multiple of 1.
-  EXPECT_EQ(thrice.cell(BacktestResults::kDollarsBet, BetKind::Place), "6");
+  EXPECT_EQ(thrice.cell(BacktestResults::kDollarsBet, BacktestKind::Place), "6");
 }
 
 TEST(EvaluateBets, AMultipleThatIsNoNumberCountsTheBetButNeitherItsStakeNorItsReturn) {
   BacktestResults table;
-  EvaluateBets(table, race({3, 5, 1}), kPicks, withMultiple(BetKind::Win, "x"), CustomBet(""));
-  EXPECT_EQ(table.cell(BacktestResults::kRacesBet, BetKind::Win), "1");
-  EXPECT_EQ(table.cell(BacktestResults::kRacesWon, BetKind::Win), "1");
-  EXPECT_EQ(table.cell(BacktestResults::kDollarsBet, BetKind::Win), "0");
-  EXPECT_EQ(table.cell(BacktestResults::kDollarsWon, BetKind::Win), "0");
-  EXPECT_EQ(table.cell(BacktestResults::kPercentROI, BetKind::Win), "0%");
+  EvaluateBets(table, race({3, 5, 1}), kPicks, withMultiple(BacktestKind::Win, "x"), CustomBet(""));
+  EXPECT_EQ(table.cell(BacktestResults::kRacesBet, BacktestKind::Win), "1");
+  EXPECT_EQ(table.cell(BacktestResults::kRacesWon, BacktestKind::Win), "1");
+  EXPECT_EQ(table.cell(BacktestResults::kDollarsBet, BacktestKind::Win), "0");
+  EXPECT_EQ(table.cell(BacktestResults::kDollarsWon, BacktestKind::Win), "0");
+  EXPECT_EQ(table.cell(BacktestResults::kPercentROI, BacktestKind::Win), "0%");
 }
 
 TEST(EvaluateBets, ATypedPatternThatMatchesNoneCostsTenAndNeverWins) {
   BacktestResults table("3/2/1");
   for (int i = 0; i < 3; ++i)
-    EvaluateBets(table, race({3, 5, 1}), kPicks, withMultiple(BetKind::Custom, "2"),
+    EvaluateBets(table, race({3, 5, 1}), kPicks, withMultiple(BacktestKind::Custom, "2"),
                  CustomBet("3/2/1"));
-  EXPECT_EQ(table.cell(BacktestResults::kRacesBet, BetKind::Custom), "3");
-  EXPECT_EQ(table.cell(BacktestResults::kDollarsBet, BetKind::Custom), "60");
-  EXPECT_EQ(table.cell(BacktestResults::kRacesWon, BetKind::Custom), "0");
-  EXPECT_EQ(table.cell(BacktestResults::kRaceCount, BetKind::Custom), "3/2/1");
+  EXPECT_EQ(table.cell(BacktestResults::kRacesBet, BacktestKind::Custom), "3");
+  EXPECT_EQ(table.cell(BacktestResults::kDollarsBet, BacktestKind::Custom), "60");
+  EXPECT_EQ(table.cell(BacktestResults::kRacesWon, BacktestKind::Custom), "0");
+  EXPECT_EQ(table.cell(BacktestResults::kRaceCount, BacktestKind::Custom), "3/2/1");
 }
 
 TEST(EvaluateBets, ARaceWithoutPricesStillCountsItsWins) {
@@ -227,8 +228,8 @@ TEST(EvaluateBets, ARaceWithoutPricesStillCountsItsWins) {
   SetPrices(unpaid, {});
   BacktestResults table;
   EvaluateBets(table, unpaid, kPicks, alwaysBet(), CustomBet(""));
-  EXPECT_EQ(table.cell(BacktestResults::kRacesWon, BetKind::Win), "1");
-  EXPECT_EQ(table.cell(BacktestResults::kDollarsWon, BetKind::Win), "0.00");
+  EXPECT_EQ(table.cell(BacktestResults::kRacesWon, BacktestKind::Win), "1");
+  EXPECT_EQ(table.cell(BacktestResults::kDollarsWon, BacktestKind::Win), "0.00");
 }
 
 TEST(BacktestResults, TheClearedTable) {

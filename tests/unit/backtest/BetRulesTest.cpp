@@ -34,7 +34,7 @@ TEST_P(BetAllowedTest, Win) {
   form.prHigh[0] = c.prHigh;
   form.oddsLow[0] = c.oddsLow;
   form.oddsHigh[0] = c.oddsHigh;
-  EXPECT_EQ(BetAllowed(ReadBetRules(form), BetKind::Win, ReadOdds(c.odds), c.r2), c.allowed);
+  EXPECT_EQ(BetAllowed(ReadBetRules(form), BacktestKind::Win, ReadOdds(c.odds), c.r2), c.allowed);
 }
 
 const RuleCase kRules[] = {
@@ -78,7 +78,7 @@ TEST(BetAllowed, AlwaysBetIgnoresTheBoxes) {
   SelectiveBetForm form;
   form.highOdds = true;
   form.oddsHigh.fill("1000");
-  EXPECT_TRUE(BetAllowed(ReadBetRules(form), BetKind::Super, ReadOdds("2"), 0));
+  EXPECT_TRUE(BetAllowed(ReadBetRules(form), BacktestKind::Super, ReadOdds("2"), 0));
 }
 
 TEST(BetAllowed, OnlyHighOddsWithMissingOddsBetsNoKindAndLowersTheShareBet) {
@@ -97,10 +97,10 @@ TEST(BetAllowed, OnlyHighOddsWithMissingOddsBetsNoKindAndLowersTheShareBet) {
   BacktestResults table;
   EvaluateBets(table, unpriced, picks, rules, CustomBet(""));
   for (std::size_t k = 0; k < kBetKinds; ++k)
-    EXPECT_EQ(table.kind(static_cast<BetKind>(k)).bets, 0) << k;
+    EXPECT_EQ(table.kind(static_cast<BacktestKind>(k)).bets, 0) << k;
   EvaluateBets(table, priced, picks, rules, CustomBet(""));
   EXPECT_EQ(table.raceCount(), 2);
-  EXPECT_EQ(table.cell(BacktestResults::kPercentBet, BetKind::Win), "50.0%");
+  EXPECT_EQ(table.cell(BacktestResults::kPercentBet, BacktestKind::Win), "50.0%");
 }
 
 TEST(BetAllowed, SelectiveWithNoBoxTickedBetsEveryKindOnEveryRace) {
@@ -115,7 +115,7 @@ TEST(BetAllowed, SelectiveWithNoBoxTickedBetsEveryKindOnEveryRace) {
   EvaluateBets(table, r, picks, ReadBetRules(form), CustomBet("12/12"));
   EvaluateBets(table, r, picks, ReadBetRules(form), CustomBet("12/12"));
   for (std::size_t k = 0; k < kBetKinds; ++k)
-    EXPECT_EQ(table.cell(BacktestResults::kPercentBet, static_cast<BetKind>(k)), "100.0%");
+    EXPECT_EQ(table.cell(BacktestResults::kPercentBet, static_cast<BacktestKind>(k)), "100.0%");
 }
 
 }  // namespace

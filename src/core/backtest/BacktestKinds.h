@@ -7,7 +7,7 @@ namespace korvane {
 
 // The ten kinds the backtest scores, by their index in the selective-bet frame. The results
 // table shows kind k in column k + 1. They are the backtest's own, not the bet records' kinds.
-enum class BetKind { Win, Place, Show, Quin, Perf, Tri, TriKey, TriBox, Super, Custom };
+enum class BacktestKind { Win, Place, Show, Quin, Perf, Tri, TriKey, TriBox, Super, Custom };
 inline constexpr std::size_t kBetKinds = 10;
 
 // Which price of the race's Payouts row pays a winning bet; the halved ones are the
@@ -26,14 +26,14 @@ enum PayoffIndex : int {
   kPaySuperHalf = 10,
 };
 
-struct BetKindInfo {
+struct BacktestKindInfo {
   const char* frameCaption;  // the column of the selective-bet frame
   const char* header;        // the column of the results table (the custom one shows its pattern)
   int stake;                 // dollars per race, before the bet multiple
   PayoffIndex payoff;
 };
 
-inline constexpr std::array<BetKindInfo, kBetKinds> kBetKindInfo = {{
+inline constexpr std::array<BacktestKindInfo, kBetKinds> kBetKindInfo = {{
     {"Win", "Win", 2, kPayWin1},
     {"Place", "Place", 2, kPayPlace1},
     {"Show", "Show", 2, kPayShow1},
@@ -46,7 +46,7 @@ inline constexpr std::array<BetKindInfo, kBetKinds> kBetKindInfo = {{
     {"Custom", "", 0, kNoPayoff},
 }};
 
-inline const BetKindInfo& infoOf(BetKind kind) {
+inline const BacktestKindInfo& infoOf(BacktestKind kind) {
   return kBetKindInfo[static_cast<std::size_t>(kind)];
 }
 
