@@ -19,8 +19,9 @@ bash scripts/package-check.sh build
 
 if [ "${KORVANE_SKIP_ASAN:-0}" != 1 ]; then
   # Only the core's unit tests: the sanitizers find most there, at a fraction of the time.
+  # Unoptimised with line tables only: it compiles in about half the time, which keeps CI short.
   cmake -S . -B build-asan -G Ninja -DKORVANE_SANITIZE=ON -DKORVANE_WERROR=ON \
-    -DKORVANE_BUILD_BENCH=OFF
+    -DKORVANE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1"
   cmake --build build-asan -j"$jobs" --target korvane_unit_tests
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     build-asan/bin/korvane_unit_tests --gtest_brief=1

@@ -127,7 +127,9 @@ TEST_P(BacktestE2E, TheCommandAnnouncesTheDefaultsAndPrintsTheSweepsTables) {
                                    std::to_string(track_), "--yes",  "backtest", "--csv"};
   std::vector<const char*> argv;
   for (const auto& a : args) argv.push_back(a.c_str());
+  // The command is another program on the track: this one lets go of it first.
   session_.db.reset();
+  session_.trackLock.reset();
   std::ostringstream out, err;
   std::istringstream in;
   ASSERT_EQ(runCli(static_cast<int>(argv.size()), argv.data(), out, err, in), 0) << err.str();

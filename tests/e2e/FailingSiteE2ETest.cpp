@@ -123,7 +123,7 @@ TEST_F(FailingSiteE2E, CreationAndCatchUpThatLoseTheSiteSayWhereAndResumeThere) 
   // The next start's catch-up loses the site again after twenty days.
   site_.answers = 3 * 20;
   const CliResult first = cli({"results", "catch-up"});
-  EXPECT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(first.code, 1) << first.err;  // it could not finish its job
   const CalendarDate second = stopped.addDays(20);
   EXPECT_NE(first.err.find("The download of Derby Lane races stopped at " + second.text() +
                            ": the site did not answer.  The next start will resume from "),

@@ -36,7 +36,11 @@ class ScreenViewer : public ToteViewer {
   void pressLeft() override {}
   void releaseLeft() override {
     ++clicks;
-    if (duringClick) duringClick();
+    if (duringClick) {
+      // Held here while it runs: it may clear or replace duringClick itself.
+      const std::function<void()> running = duringClick;
+      running();
+    }
     if (viewer()) viewer()->click(x_, y_);
   }
   void sendKeys(std::string_view keys) override {

@@ -16,7 +16,7 @@ namespace korvane::testing {
 // The main window showing race 1 of today's card of the simulated Derby Lane, with the day's
 // results stored so that the card finds its races.
 inline void showTodaysCard(Session& session, frmEntries& window) {
-  const PageFetcher site = simulatedSite(0, session.today);
+  const PageFetcher site = simulatedSite(0, session.today());
   session.FillingDatabase = true;
   ResultsDownloader results(session, site);
   results.fillDays = 1;
@@ -24,11 +24,11 @@ inline void showTodaysCard(Session& session, frmEntries& window) {
   session.FillingDatabase = false;
   window.fetchPage = site;
   window.show();
-  window.fraDownload->setDate(session.today);
+  window.fraDownload->setDate(session.today());
   const auto today =
-      tracksim::Date::fromYmd(session.today.year, session.today.month, session.today.day);
+      tracksim::Date::fromYmd(session.today().year, session.today().month, session.today().day);
   const bool evening =
-      tracksim::renderPage(1, 0, EntriesPath(kDerbyLane, session.today, CardTime::Evening), today)
+      tracksim::renderPage(1, 0, EntriesPath(kDerbyLane, session.today(), CardTime::Evening), today)
           .status == 200;
   window.fraDownload->optTOD[evening ? 1 : 0]->click();
   QTest::mouseClick(window.fraDownload->cmdDownload, Qt::LeftButton);

@@ -466,7 +466,7 @@ TEST_F(CardTest, ClickedDogShowsItsHistoryWithTroubleRacesInRed) {
 TEST_F(CardTest, CutCellsShowTheirWholeTextAndColumnsCanBeWidened) {
   download();
   const std::string comment = "Bumped hard first turn, steadied, rallied wide in the stretch";
-  addRun(addRace("2/20/2008", 3, "C"), dogID("Flying Ace"), 2, 30.5, comment);
+  addRun(addRace("2/20/2008", 3, "C"), dogID("Flying Ace"), 2, 30.5, comment.c_str());
   const int row = gridRowOf("Flying Ace");
   ASSERT_GE(row, 0);
   clickCell(control<QTableWidget>(card(), "Grid1"), row, RaceCard::Name);

@@ -37,7 +37,7 @@ class OptimizeWindowTest : public MainWindowTest {
     ASSERT_TRUE(startUpWith(0));
     window->show();
     session.FillingDatabase = true;
-    ResultsDownloader results(session, simulatedSite(0, session.today));
+    ResultsDownloader results(session, simulatedSite(0, session.today()));
     results.fillDays = kHistoryDays;
     results.Download();
     session.FillingDatabase = false;

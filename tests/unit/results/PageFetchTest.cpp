@@ -93,7 +93,9 @@ TEST_F(LocalSite, FetchTellsAnEmptyPageFromNoAnswer) {
     SCOPED_TRACE(c.path);
     const FetchedPage fetched = FetchPage(url(c.path));
     EXPECT_EQ(kindOf(fetched), c.kind);
-    if (c.text) EXPECT_EQ(fetched.text, c.text);
+    if (c.text) {
+      EXPECT_EQ(fetched.text, c.text);
+    }
   }
 }
 
