@@ -132,11 +132,13 @@ class WeightSweepJobTest : public WeightSweepTest {
     }
   };
 
-  // 301 x 2 x 2 combinations on two workers, long enough to watch and to stop.
+  // 301 x 51 x 2 x 2 combinations on two workers: long enough, even on a fast idle machine, for
+  // the window thread to watch it several times and to stop it.
   void SetUp() override {
     WeightSweepTest::SetUp();
     BacktestForm f = form(1, kRaces);
     f.factors[0] = {"0", "300", "1"};
+    f.factors[1] = {"0", "50", "1"};
     p_ = parameters(f);
     run_ = std::make_unique<BacktestRun>(
         std::make_unique<WeightSweep>(p_, settings_, BacktestResults(p_.customPattern),
