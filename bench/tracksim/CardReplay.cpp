@@ -3,7 +3,8 @@
 // post), then takes each stored card's program, handicaps every race from the history below
 // its own RaceID with the track's settings, and bets the card's order flat: $2 to win on the top
 // pick, and $2 tickets in card order in each exotic pool, paid from the stored payouts. The
-// crowd's favourite (shortest stored odds) is bet the same way for comparison.
+// crowd's favourite (shortest stored odds) is bet the same way for comparison. Each return comes
+// with its standard error, as exotic returns rest on few, widely spread payoffs.
 //
 //   korvane_card_replay [--seed N] [--track N] [--today M/D/YYYY] [--skip N]
 //
@@ -13,6 +14,7 @@
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -45,6 +47,7 @@ struct Flat {
   int wins = 0;
 
   double largest = 0;  // the largest payoff collected: one can make an exotic's return
+  double squares = 0;  // of the payoffs, for the return's sampling spread
   void add(bool won, double price) {
     staked += 2;
     ++bets;
@@ -52,12 +55,19 @@ struct Flat {
       ++wins;
       largest = std::max(largest, price);
       returned += price;
+      squares += price * price;
     }
   }
+  // The standard error of the return: how far another run of as many races could land.
+  double spread() const {
+    if (bets < 2) return 0;
+    const double mean = returned / bets;
+    return std::sqrt(std::max(0.0, squares / bets - mean * mean) / bets) / 2.0;
+  }
   void print() const {
-    std::printf("  %-24s %6d bets  %5.1f%% won  return %+6.1f%%  largest payoff %9.2f\n", name,
-                bets, bets ? 100.0 * wins / bets : 0.0,
-                staked ? 100.0 * (returned / staked - 1) : 0.0, largest);
+    std::printf("  %-24s %6d bets  %5.1f%% won  return %+6.1f%% (+-%4.1f)  largest payoff %9.2f\n",
+                name, bets, bets ? 100.0 * wins / bets : 0.0,
+                staked ? 100.0 * (returned / staked - 1) : 0.0, 100.0 * spread(), largest);
   }
 };
 

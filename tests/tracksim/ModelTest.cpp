@@ -5,8 +5,10 @@
 
 #include <cctype>
 #include <map>
+#include <numeric>
 #include <set>
 
+#include "Market.h"
 #include "MarketReport.h"
 #include "NameGenerator.h"
 #include "SharedSim.h"
@@ -303,6 +305,39 @@ TEST_P(Racing, TheCrowdBetsAsAtARealTrack) {
   EXPECT_LT(everyDogYield, favouriteYield);
   // Its win pool foretells the winner far better than a blind guess.
   EXPECT_LT(f.logLoss, 0.9 * f.uniformLogLoss);
+}
+
+// The chances of the orders of finish: Harville's formula, and the same with the lower places
+// discounted, where the favourite fills second and third less often and the long shot more.
+TEST(FinishOrders, HarvilleAndItsDiscountForTheLowerPlaces) {
+  const std::vector<double> win = {0.5, 0.3, 0.15, 0.05};
+  const FinishOrders plain(win);
+  EXPECT_NEAR(plain.chance({0, 1}), 0.5 * 0.3 / 0.5, 1e-12);
+  EXPECT_NEAR(plain.chance({1, 0, 2}), 0.3 * (0.5 / 0.7) * (0.15 / 0.2), 1e-12);
+  const FinishOrders discounted(win, {1.0, 0.75, 0.6, 0.5});
+  for (const FinishOrders* orders : {&plain, &discounted}) {
+    double threes = 0, fours = 0;
+    for (int a = 0; a < 4; ++a) {
+      for (int b = 0; b < 4; ++b) {
+        for (int c = 0; c < 4; ++c) {
+          if (a == b || b == c || a == c) continue;
+          threes += orders->chance({a, b, c});
+          fours += orders->chance({a, b, c, 6 - a - b - c});
+        }
+      }
+    }
+    EXPECT_NEAR(threes, 1.0, 1e-12);
+    EXPECT_NEAR(fours, 1.0, 1e-12);
+    for (int places = 1; places <= 3; ++places) {
+      const std::vector<double> within = orders->within(places);
+      EXPECT_NEAR(std::accumulate(within.begin(), within.end(), 0.0), places, 1e-12);
+    }
+  }
+  EXPECT_NEAR(discounted.within(1)[0], 0.5, 1e-12);
+  EXPECT_LT(discounted.within(2)[0], plain.within(2)[0]);
+  EXPECT_LT(discounted.within(3)[0], plain.within(3)[0]);
+  EXPECT_GT(discounted.within(2)[3], plain.within(2)[3]);
+  EXPECT_GT(discounted.within(3)[3], plain.within(3)[3]);
 }
 
 // A winner runs next in the grade above; three poor runs in a row send a dog down.

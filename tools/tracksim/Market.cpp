@@ -16,11 +16,15 @@ constexpr double kUpsets = 0.18;
 constexpr double kWinLean = 0.87;
 // How far each dog's money strays from the crowd's view of it (log scale).
 constexpr double kMoneyStray = 0.10;
-// The other pools lean less toward long shots ...
-constexpr double kOrderLean = 0.9;
+// The other pools take the crowd's chances as they are for the winner, and the crowd knows how
+// the lower places go: a beaten favourite is often one that met trouble or ran off form, so the
+// places below the winner are more open than the win chances say. The powers are those under
+// which the dogs of each rank in the betting fill second, third and fourth as often as the
+// crowd expects ...
+constexpr FinishOrders::Powers kOrderPowers = {1.0, 0.75, 0.6, 0.5};
 // ... and this share of each exotic pool is spread over every combination, by the players who
-// wheel a dog with all the others.
-constexpr double kWheelShare = 0.05;
+// wheel a dog with all the others: a mild lean toward long shots.
+constexpr double kWheelShare = 0.03;
 
 // Money shares of a pool with a floor per dog: even hopeless dogs draw a few tickets.
 std::vector<double> shares(const std::vector<double>& chance, double floor) {
@@ -51,21 +55,33 @@ constexpr std::array kMorningLineOdds = {0.8, 1.0, 1.2, 1.4, 1.5, 1.6, 1.8,  2.0
 
 }  // namespace
 
+FinishOrders::FinishOrders(const std::vector<double>& win, const Powers& powers) {
+  for (std::size_t k = 0; k < weight_.size(); ++k) {
+    weight_[k].resize(win.size());
+    for (std::size_t i = 0; i < win.size(); ++i) {
+      total_[k] += weight_[k][i] = std::pow(win[i], powers[k]);
+    }
+  }
+}
+
 double FinishOrders::chance(std::initializer_list<int> order) const {
   double p = 1.0;
-  double used = 0.0;
-  for (int i : order) {
-    const double rest = 1.0 - used;
+  std::size_t place = 0;
+  for (const int* i = order.begin(); i != order.end(); ++i, ++place) {
+    const std::vector<double>& w = weight_[std::min(place, weight_.size() - 1)];
+    double rest = total_[std::min(place, weight_.size() - 1)];
+    for (const int* before = order.begin(); before != i; ++before) {
+      rest -= w[static_cast<std::size_t>(*before)];
+    }
     if (rest <= 1e-12) return 0.0;
-    p *= win_[static_cast<std::size_t>(i)] / rest;
-    used += win_[static_cast<std::size_t>(i)];
+    p *= w[static_cast<std::size_t>(*i)] / rest;
   }
   return p;
 }
 
 std::vector<double> FinishOrders::within(int places) const {
-  const int n = static_cast<int>(win_.size());
-  std::vector<double> p(win_.size(), 0.0);
+  const int n = static_cast<int>(weight_[0].size());
+  std::vector<double> p(weight_[0].size(), 0.0);
   for (int a = 0; a < n; ++a) {
     p[a] += chance({a});
     if (places < 2) continue;
@@ -150,7 +166,7 @@ void Market::settle(const Conditions& c, const std::vector<Runner*>& starters,
   out.win = 20LL * (starters[place[0]]->oddsTenths + 10);
   out.winOn = starters[place[0]]->winMoney;
 
-  const FinishOrders orders(leaning(crowd, kOrderLean));
+  const FinishOrders orders(crowd, kOrderPowers);
 
   // Place and show: the profit is shared between the two (three) paying dogs.
   const auto split = [&](const std::vector<double>& share, double pool, int paying,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <vector>
 
@@ -10,10 +11,14 @@
 namespace korvane::tracksim {
 
 // The chances of each order of finish that follow from win chances by Harville's formula: each
-// place goes to one of the dogs left in proportion to its win chance.
+// place goes to one of the dogs left in proportion to its win chance, raised to the place's power.
+// Powers of one are the plain formula; powers below one for the lower places discount it as
+// racing does: a favourite that fails to win is often one that met trouble or ran off form, so
+// it fills second or third less often than its win chance suggests.
 class FinishOrders {
  public:
-  explicit FinishOrders(std::vector<double> win) : win_(std::move(win)) {}
+  using Powers = std::array<double, 4>;
+  explicit FinishOrders(const std::vector<double>& win, const Powers& powers = {1, 1, 1, 1});
 
   // The chance of this exact order of the first finishers (indexes into the win chances).
   double chance(std::initializer_list<int> order) const;
@@ -21,7 +26,8 @@ class FinishOrders {
   std::vector<double> within(int places) const;
 
  private:
-  std::vector<double> win_;
+  std::array<std::vector<double>, 4> weight_;  // by place
+  std::array<double, 4> total_{};
 };
 
 // The pari-mutuel market of one race. The crowd bets on what it believes of each dog: the win

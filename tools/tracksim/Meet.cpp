@@ -15,6 +15,13 @@ namespace {
 
 constexpr int kGrades = 6;  // Maiden .. AA; schooling is not a racing grade
 
+// The share of runs a typical dog has spoilt by trouble, and the seconds a handicapper adds for
+// each unit of a dog's own share: a short form tells its proneness only roughly, so less than a
+// spoilt run costs (measured: trouble-prone and clean dogs then win and place as often as the
+// crowd expects).
+constexpr double kTypicalTrouble = 0.25;
+constexpr double kTroubleCost = 0.1;
+
 double gradeOffset(Grade g) {
   switch (g) {
     case Grade::AA:
@@ -341,7 +348,12 @@ double Meet::formTime(std::uint32_t dog, Date day, bool longRace, int post) cons
   for (std::size_t k = 1; k < points.size(); ++k) {
     if (points[k].time > first + 0.2) points[k].weight *= 0.35;
   }
-  return mean() + RaceSimulator::postBias(track, longRace, post);
+  // Trouble once is bad luck; a dog that meets it run after run will meet it again. Its share of
+  // troubled runs is drawn toward a typical share while the form is short.
+  int troubled = 0;
+  for (int k = 0; k < st.lineCount; ++k) troubled += st.lines[k].trouble ? 1 : 0;
+  const double proneness = (troubled + kTypicalTrouble * 2.0) / (st.lineCount + 2.0);
+  return mean() + kTroubleCost * proneness + RaceSimulator::postBias(track, longRace, post);
 }
 
 void Meet::addFormLine(DogState& st, const Race& race, const Runner& r) {
