@@ -16,12 +16,15 @@ constexpr double kUpsets = 0.18;
 constexpr double kWinLean = 0.87;
 // How far each dog's money strays from the crowd's view of it (log scale).
 constexpr double kMoneyStray = 0.10;
-// The other pools take the crowd's chances as they are for the winner, and the crowd knows how
-// the lower places go: a beaten favourite is often one that met trouble or ran off form, so the
-// places below the winner are more open than the win chances say. The powers are those under
-// which the dogs of each rank in the betting fill second, third and fourth as often as the
-// crowd expects ...
+// The other pools take the crowd's chances as they are for the winner. The knowing players know
+// how the lower places go: a beaten favourite is often one that met trouble or ran off form, so
+// the places below the winner are more open than the win chances say. Their powers are those
+// under which the dogs of each rank in the betting fill second, third and fourth as often as
+// they expect ...
 constexpr FinishOrders::Powers kOrderPowers = {1.0, 0.75, 0.6, 0.5};
+// ... but this share of the money comes from players who run the win chances straight through
+// the plain formula, and so back the favourites for the lower places more than they come in ...
+constexpr double kPlainShare = 0.5;
 // ... and this share of each exotic pool is spread over every combination, by the players who
 // wheel a dog with all the others: a mild lean toward long shots.
 constexpr double kWheelShare = 0.03;
@@ -166,7 +169,17 @@ void Market::settle(const Conditions& c, const std::vector<Runner*>& starters,
   out.win = 20LL * (starters[place[0]]->oddsTenths + 10);
   out.winOn = starters[place[0]]->winMoney;
 
-  const FinishOrders orders(crowd, kOrderPowers);
+  // The crowd's chances of each order: the knowing players' and the plain formula's, mixed.
+  const FinishOrders knowing(crowd, kOrderPowers), plain(crowd);
+  const auto chanceOf = [&](std::initializer_list<int> order) {
+    return (1 - kPlainShare) * knowing.chance(order) + kPlainShare * plain.chance(order);
+  };
+  const auto within = [&](int places) {
+    std::vector<double> p = knowing.within(places);
+    const std::vector<double> q = plain.within(places);
+    for (std::size_t i = 0; i < p.size(); ++i) p[i] = (1 - kPlainShare) * p[i] + kPlainShare * q[i];
+    return p;
+  };
 
   // Place and show: the profit is shared between the two (three) paying dogs.
   const auto split = [&](const std::vector<double>& share, double pool, int paying,
@@ -182,8 +195,8 @@ void Market::settle(const Conditions& c, const std::vector<Runner*>& starters,
   };
   out.placePool = c.winPool * 0.45;
   out.showPool = c.winPool * 0.35;
-  const std::vector<double> placeShare = shares(orders.within(2), 0.012);
-  const std::vector<double> showShare = shares(orders.within(3), 0.012);
+  const std::vector<double> placeShare = shares(within(2), 0.012);
+  const std::vector<double> showShare = shares(within(3), 0.012);
   for (int k = 0; k < 2 && place[k] >= 0; ++k) {
     out.placeOn[k] = out.placePool * placeShare[place[k]];
   }
@@ -215,22 +228,21 @@ void Market::settle(const Conditions& c, const std::vector<Runner*>& starters,
     out.quinielaPool = c.winPool * 0.40;
     out.perfectaPool = c.winPool * 0.85;
     out.quiniela = exotic(out.quinielaPool, out.quinielaOn,
-                          orders.chance({place[0], place[1]}) + orders.chance({place[1], place[0]}),
+                          chanceOf({place[0], place[1]}) + chanceOf({place[1], place[0]}),
                           n * (n - 1) / 2.0, 200);
-    out.perfecta = exotic(out.perfectaPool, out.perfectaOn, orders.chance({place[0], place[1]}),
+    out.perfecta = exotic(out.perfectaPool, out.perfectaOn, chanceOf({place[0], place[1]}),
                           n * (n - 1.0), 200);
   }
   if (place[2] >= 0) {
     out.trifectaPool = c.winPool * 1.25;
-    out.trifecta =
-        exotic(out.trifectaPool, out.trifectaOn, orders.chance({place[0], place[1], place[2]}),
-               n * (n - 1.0) * (n - 2), 200);
+    out.trifecta = exotic(out.trifectaPool, out.trifectaOn,
+                          chanceOf({place[0], place[1], place[2]}), n * (n - 1.0) * (n - 2), 200);
   }
   if (place[3] >= 0) {
     out.superfectaPool = c.winPool * 0.50;
     out.superfectaTicketCents = c.superfectaTicketCents;
     out.superfecta = exotic(out.superfectaPool, out.superfectaOn,
-                            orders.chance({place[0], place[1], place[2], place[3]}),
+                            chanceOf({place[0], place[1], place[2], place[3]}),
                             n * (n - 1.0) * (n - 2) * (n - 3), c.superfectaTicketCents);
   }
 }

@@ -32,9 +32,10 @@ class FinishOrders {
 
 // The pari-mutuel market of one race. The crowd bets on what it believes of each dog: the win
 // pool follows its win chances with the usual favourite-long-shot bias, the other pools its
-// chances of each order of finish, with a milder lean toward long shots and a little money on
-// every combination. Odds and every price come from the pools so formed, after the takeout and
-// the breakage, as a tote computes them.
+// chances of each order of finish (half from players who know how the lower places go, half
+// from the plain formula, which backs favourites there too much) and a little money on every
+// combination. Odds and every price come from the pools so formed, after the takeout and the
+// breakage, as a tote computes them.
 class Market {
  public:
   struct Conditions {
