@@ -99,7 +99,8 @@ void ReturnChart::showReturns(const std::array<std::vector<ReturnPoint>, 3>& ser
     lower->append(static_cast<double>(*holdoutFrom), y->min());
     lower->append(last, y->min());
     shade_ = new QAreaSeries(upper, lower);
-    shade_->setName(QStringLiteral("Out of sample"));
+    // "Scored" as in the row of figures for this span; the longer name did not fit the legend.
+    shade_->setName(QStringLiteral("Scored"));
     shade_->setBrush(QColor(0, 0, 0, 28));
     shade_->setPen(Qt::NoPen);
     c->addSeries(shade_);

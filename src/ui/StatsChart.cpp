@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPen>
 #include <QValueAxis>
@@ -102,6 +103,8 @@ void StatsChart::showBars(const Bars& bars) {
     level->attachAxis(valueAxis_);
     c->legend()->setAlignment(Qt::AlignBottom);
     c->legend()->show();
+    // The value axis already names the bars; two entries did not fit the legend's width.
+    for (QLegendMarker* marker : c->legend()->markers(series)) marker->setVisible(false);
   } else {
     c->legend()->hide();
   }
