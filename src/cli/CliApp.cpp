@@ -61,6 +61,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   addStatsCommands(app, ctx);
   addBacktestCommands(app, ctx);
   addBetsCommands(app, ctx);
+  addChancesCommands(app, ctx);
   nameCommands(app, ctx);
 
   try {

@@ -15,5 +15,6 @@ void addHandicapCommands(CLI::App& app, CliContext& ctx);
 void addStatsCommands(CLI::App& app, CliContext& ctx);
 void addBacktestCommands(CLI::App& app, CliContext& ctx);
 void addBetsCommands(CLI::App& app, CliContext& ctx);
+void addChancesCommands(CLI::App& app, CliContext& ctx);
 
 }  // namespace korvane

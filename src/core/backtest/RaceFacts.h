@@ -40,6 +40,7 @@ struct ReplayDog {
   double closeAverage = 0;
   double classRating = 0;
   double troubleRating = 0;
+  int finish = 0;  // its finishing position in the race; 0 where none is stored
 };
 
 // Everything about one past race that the weights do not change: a sweep reads it once and

@@ -58,6 +58,26 @@ RacePrices pricesOf(Database& db, std::int64_t raceID) {
 
 }  // namespace
 
+std::vector<ReplayDog> ReplayField(const std::vector<ReplayEntry>& entries,
+                                   LengthClass lengthClass, const HandicapSettings& settings) {
+  const FactorRules rules = FactorRules::backtest();
+  std::vector<ReplayDog> field;
+  std::vector<float> figures;
+  for (const ReplayEntry& e : entries) {
+    figures.push_back(SpeedFactor(e.history, lengthClass, e.post, settings));
+    ReplayDog dog;
+    dog.post = e.post;
+    dog.breakAverage = BreakFactor(e.history, rules);
+    dog.closeAverage = CloseFactor(e.history, rules);
+    dog.classRating = ClassFactor(e.history, settings, rules);
+    dog.troubleRating = TroubleFactor(e.history);
+    field.push_back(dog);
+  }
+  const std::vector<double> scores = SpeedScores(figures);
+  for (std::size_t d = 0; d < field.size(); ++d) field[d].speedScore = scores[d];
+  return field;
+}
+
 ReplayLoader::ReplayLoader(Database& db, const HandicapSettings& settings, std::int64_t lastRace)
     : db_(db), settings_(settings), bound_(lastRace + 1) {}
 
@@ -92,28 +112,20 @@ RaceFacts ReplayLoader::load(std::int64_t raceID) {
   race.grade = grade;
   SetPrices(race, pricesOf(db_, raceID));
 
-  const LengthClass lengthClass = lengthClassOf(length);
-  const FactorRules rules = FactorRules::backtest();
-  std::vector<float> figures;
+  std::vector<ReplayEntry> entries;
+  std::vector<int> finishes;
   for (const Runner& r : runners) {
     if (!r.dogID) continue;
-    if (race.field.size() == 8) break;
-    // A dog's post is that of its last row in the race.
-    int post = 0;
+    if (entries.size() == 8) break;
+    // A dog's post (and finish) is that of its last row in the race.
+    const Runner* last = &r;
     for (const Runner& row : runners)
-      if (row.dogID == r.dogID) post = row.post;
-    const DogHistory history = historyOf(*r.dogID).below(raceID);
-    figures.push_back(SpeedFactor(history, lengthClass, post, settings_));
-    ReplayDog dog;
-    dog.post = post;
-    dog.breakAverage = BreakFactor(history, rules);
-    dog.closeAverage = CloseFactor(history, rules);
-    dog.classRating = ClassFactor(history, settings_, rules);
-    dog.troubleRating = TroubleFactor(history);
-    race.field.push_back(dog);
+      if (row.dogID == r.dogID) last = &row;
+    entries.push_back({last->post, historyOf(*r.dogID).below(raceID)});
+    finishes.push_back(static_cast<int>(last->finish.value_or(0)));
   }
-  const std::vector<double> scores = SpeedScores(figures);
-  for (std::size_t d = 0; d < race.field.size(); ++d) race.field[d].speedScore = scores[d];
+  race.field = ReplayField(entries, lengthClassOf(length), settings_);
+  for (std::size_t d = 0; d < race.field.size(); ++d) race.field[d].finish = finishes[d];
   return race;
 }
 

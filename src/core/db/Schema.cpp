@@ -85,6 +85,34 @@ CREATE INDEX IF NOT EXISTS Kennels_Name ON Kennels (Name);
 CREATE INDEX IF NOT EXISTS Races_Date ON Races (Date, TimeofDay, RaceNumber);
 )sql";
 
+// The fitted win chances of the track: each fit with its range and date, its coefficients (the
+// combined model's NULL when it was fitted without odds), and how each model scored on the
+// later races of its range.
+constexpr const char* kWinChanceTables = R"sql(
+CREATE TABLE WinChanceFits (
+  FitID INTEGER PRIMARY KEY AUTOINCREMENT,
+  FittedOn CHAR(10) COLLATE NOCASE,
+  FromRaceID INTEGER, ToRaceID INTEGER,
+  ScoredFromRaceID INTEGER, ScoredToRaceID INTEGER,
+  Races INTEGER, ScoredRaces INTEGER,
+  Speed REAL, Break REAL, Close REAL, Class REAL, Trouble REAL,
+  CombinedSpeed REAL, CombinedBreak REAL, CombinedClose REAL, CombinedClass REAL,
+  CombinedTrouble REAL, CombinedCrowd REAL
+);
+CREATE TABLE WinChanceScores (
+  FitID INTEGER REFERENCES WinChanceFits (FitID) ON DELETE CASCADE,
+  Model CHAR(20) COLLATE NOCASE,
+  Races INTEGER, LogLoss REAL, Brier REAL, TopPickWins INTEGER
+);
+CREATE TABLE WinChanceBands (
+  FitID INTEGER REFERENCES WinChanceFits (FitID) ON DELETE CASCADE,
+  Model CHAR(20) COLLATE NOCASE,
+  Low REAL, High REAL, Runners INTEGER, Predicted REAL, Observed REAL
+);
+CREATE INDEX WinChanceScores_FitID ON WinChanceScores (FitID);
+CREATE INDEX WinChanceBands_FitID ON WinChanceBands (FitID);
+)sql";
+
 void setVersion(Database& db, int version) {
   db.executeNative("PRAGMA user_version = " + std::to_string(version));
 }
@@ -96,6 +124,7 @@ const std::vector<SchemaUpgrade>& schemaUpgrades() {
       // The seven tables came before versions: a file without a version has them already.
       {1, "the schema's version and the lookup indexes",
        [](Database& db) { db.executeNative(kIndexes); }},
+      {2, "the fitted win chances", [](Database& db) { db.executeNative(kWinChanceTables); }},
   };
   return upgrades;
 }
