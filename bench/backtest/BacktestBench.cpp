@@ -4,60 +4,20 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <string_view>
 
-#include "TrackSim.h"
-#include "core/app/PrepareHome.h"
-#include "core/app/TrackCreation.h"
+#include "SimulatedTrack.h"
 #include "core/backtest/DatabaseReplay.h"
 #include "core/backtest/WeightSweep.h"
-#include "core/db/Session.h"
-#include "support/FakeUserPort.h"
 
 namespace {
 
 using namespace korvane;
 
-using testing::FakeUserPort;
+using Filled = bench::SimulatedTrack;
 
-const CalendarDate kToday{2008, 6, 1};
-constexpr int kTrack = 0;
-constexpr const char* kHost = "http://sim";
-
-struct Filled {
-  FakeUserPort port = FakeUserPort::quiet();
-  std::filesystem::path home = std::filesystem::temp_directory_path() / "korvane-bench-backtest";
-  std::unique_ptr<Session> session;
-  std::int64_t lastRace = 0;
-
-  ~Filled() {
-    if (session) session->db.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-  }
-};
-
-// A track created as on its first use: 180 days of the simulated site's charts (rendered in this
-// process, no server), the kennel ratings and the speed adjustments. Made once for the run.
+// Made once for the run.
 Filled& filled() {
-  static Filled f;
-  if (f.session) return f;
-  std::filesystem::remove_all(f.home);
-  AppPaths paths(f.home);
-  prepareHome(paths, KORVANE_BIN_DIR);
-  std::ofstream(paths.globalSettings(), std::ios::trunc)
-      << "[HOSTS]\nTRACK" << kTrack << "=" << kHost << "\n";
-  f.session = std::make_unique<Session>(paths, f.port, kToday);
-  f.session->selectTrack(Track(kTrack));
-  const auto today = tracksim::Date::fromYmd(kToday.year, kToday.month, kToday.day);
-  const PageFetcher site = [today](const std::string& address) {
-    return tracksim::renderPage(1, kTrack, address.substr(std::string_view(kHost).size()), today)
-        .body;
-  };
-  StartFill(*f.session, site);
-  f.lastRace = std::stoll(f.session->db->dbTrack->query("SELECT Max(RaceID) FROM Races").scalar());
+  static Filled f("korvane-bench-backtest");
   return f;
 }
 

@@ -45,6 +45,7 @@
 #include "ui/frmResults.h"
 #include "ui/frmSplash.h"
 #include "ui/frmStartUp.h"
+#include "ui/frmWinChances.h"
 
 namespace korvane {
 
@@ -207,6 +208,7 @@ void frmEntries::buildMenus() {
   mnuTools->addSeparator();
   mnuOptimization = addEntry(mnuTools, "mnuOptimization", QStringLiteral("Optimization"),
                              QKeySequence(Qt::CTRL | Qt::Key_O));
+  mnuWinChances = addEntry(mnuTools, "mnuWinChances", QStringLiteral("Win Chances"));
   mnuTools->addSeparator();
   mnuToteBoard = addEntry(mnuTools, "mnuToteBoard", QStringLiteral("Tote Board"),
                           QKeySequence(Qt::CTRL | Qt::Key_T));
@@ -240,6 +242,7 @@ void frmEntries::buildMenus() {
   connect(mnuKennelAnalysis, &QAction::triggered, this,
           [this] { showStatistics([this] { return new frmKennel(session_, *this); }); });
   connect(mnuOptimization, &QAction::triggered, this, &frmEntries::mnuOptimization_Click);
+  connect(mnuWinChances, &QAction::triggered, this, &frmEntries::mnuWinChances_Click);
   connect(mnuHelpContents, &QAction::triggered, this,
           [this] { showHelp(QStringLiteral("Main Menu.htm")); });
   connect(mnuAbout, &QAction::triggered, this, [this] { showAbout(); });
@@ -694,6 +697,15 @@ void frmEntries::mnuOptimization_Click() {
     return;
   }
   backtestWindow_->show();
+}
+
+frmWinChances* frmEntries::mnuWinChances_Click() {
+  if (!session_.db) return nullptr;
+  if (!winChancesWindow_) winChancesWindow_ = new frmWinChances(session_, this);
+  winChancesWindow_->show();
+  winChancesWindow_->raise();
+  winChancesWindow_->activateWindow();
+  return winChancesWindow_;
 }
 
 void frmEntries::Form_Activate() {

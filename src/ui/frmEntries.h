@@ -26,6 +26,7 @@ class frmBetAnalysis;
 class RaceCardView;
 class RaceProgram;
 class frmOptimizeBackTest;
+class frmWinChances;
 class frmResults;
 class frmSplash;
 class frmStartUp;
@@ -100,6 +101,8 @@ class frmEntries : public QMainWindow {
   // "Optimization": the backtest window (the one already open, if any); a track database it
   // cannot load from is told as the error number, ", " and the description.
   void mnuOptimization_Click();
+  // Tools > "Win Chances": the window, opened or brought forward; null without a database.
+  frmWinChances* mnuWinChances_Click();
   frmOptimizeBackTest* backtestWindow() const;
   // "Print to File": the tip sheet of the program; the file written, or nullopt when none was
   // (the person has been told why, or another job runs).
@@ -147,6 +150,7 @@ class frmEntries : public QMainWindow {
   QAction* mnuPostBias;
   QAction* mnuKennelAnalysis;
   QAction* mnuOptimization;
+  QAction* mnuWinChances;
   QAction* mnuToteBoard;
   QMenu* mnuHelp;
   QAction* mnuHelpContents;
@@ -184,6 +188,7 @@ class frmEntries : public QMainWindow {
   std::unique_ptr<frmSplash> splash_;
   frmResults* results_ = nullptr;
   QPointer<frmOptimizeBackTest> backtestWindow_;
+  QPointer<frmWinChances> winChancesWindow_;
   bool LoadedOnce = false;
   bool startedUp_ = false;
   bool exitPending_ = false;  // an exit asked for during the start-up or a download

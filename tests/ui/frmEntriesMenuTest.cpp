@@ -93,6 +93,7 @@ TEST_F(MenuTest, MenuBarHoldsEveryEntryInOrder) {
       "  Kennel Analysis",
       "  ----",
       "  Optimization [Ctrl+O]",
+      "  Win Chances",
       "  ----",
       "  Tote Board [Ctrl+T] (disabled)",
       "&Help",

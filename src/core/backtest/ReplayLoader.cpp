@@ -58,8 +58,8 @@ RacePrices pricesOf(Database& db, std::int64_t raceID) {
 
 }  // namespace
 
-std::vector<ReplayDog> ReplayField(const std::vector<ReplayEntry>& entries,
-                                   LengthClass lengthClass, const HandicapSettings& settings) {
+std::vector<ReplayDog> ReplayField(const std::vector<ReplayEntry>& entries, LengthClass lengthClass,
+                                   const HandicapSettings& settings) {
   const FactorRules rules = FactorRules::backtest();
   std::vector<ReplayDog> field;
   std::vector<float> figures;

@@ -21,8 +21,8 @@ struct ReplayEntry {
 // The replay's factors of a field, in its order: speed, break, close, class and trouble from
 // each dog's history by the backtest's rules, speed rescaled over the field. The replay of a
 // stored race and the chances of a card race both score their fields here.
-std::vector<ReplayDog> ReplayField(const std::vector<ReplayEntry>& entries,
-                                   LengthClass lengthClass, const HandicapSettings& settings);
+std::vector<ReplayDog> ReplayField(const std::vector<ReplayEntry>& entries, LengthClass lengthClass,
+                                   const HandicapSettings& settings);
 
 // Reads past races for a sweep: each race's field, factors, finish, odds and prices in a few
 // queries, with each dog's history read once and cut at every race it ran in. The factors are

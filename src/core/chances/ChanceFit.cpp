@@ -108,8 +108,12 @@ LogitFit fitConditionalLogit(const std::vector<LogitRace>& races, std::size_t fe
     ++fit.iterations;
     const Eigen::Map<const Eigen::VectorXd> g(at.gradient.data(), k);
     const Eigen::Map<const Eigen::MatrixXd> h(at.hessian.data(), k, k);
-    // The objective is concave (the ridge makes it strictly so): -H is positive definite.
-    const Eigen::VectorXd step = (-h).ldlt().solve(g);
+    // The objective is concave, and the ridge makes it strictly so. Without a ridge a range the
+    // factors separate drives the coefficients off to infinity, where -H fades to nothing: that
+    // is no optimum, so the fit ends there unsettled.
+    const Eigen::LDLT<Eigen::MatrixXd> curvature(-h);
+    if (curvature.info() != Eigen::Success || curvature.vectorD().minCoeff() <= 1e-12) break;
+    const Eigen::VectorXd step = curvature.solve(g);
     if (!step.allFinite()) break;
     double scale = 1.0;
     std::vector<double> next(features);
@@ -146,7 +150,8 @@ std::vector<double> crowdOf(const ChanceRace& race) {
 }
 
 bool everyOdds(const ChanceRace& race) {
-  return std::all_of(race.odds.begin(), race.odds.end(), [](const auto& o) { return o.has_value(); });
+  return std::all_of(race.odds.begin(), race.odds.end(),
+                     [](const auto& o) { return o.has_value(); });
 }
 
 LogitRace logitRace(const ChanceRace& race, bool withCrowd) {
@@ -182,8 +187,7 @@ std::expected<ChanceReport, std::string> fitChances(const std::vector<ChanceRace
                            " is after " + std::to_string(request.to) + ".");
   std::vector<ChanceRace> races;
   for (const ChanceRace& r : all)
-    if (r.raceID >= request.from && r.raceID <= request.to &&
-        (!request.withOdds || everyOdds(r)))
+    if (r.raceID >= request.from && r.raceID <= request.to && (!request.withOdds || everyOdds(r)))
       races.push_back(r);
   std::sort(races.begin(), races.end(),
             [](const ChanceRace& a, const ChanceRace& b) { return a.raceID < b.raceID; });
@@ -191,28 +195,26 @@ std::expected<ChanceReport, std::string> fitChances(const std::vector<ChanceRace
   const auto scored = std::size_t(std::floor(double(races.size()) * request.scoredShare));
   const std::size_t fitted = races.size() - scored;
   if (fitted < std::size_t(kFewestFitRaces) || scored < 1)
-    return std::unexpected("Races " + std::to_string(request.from) + " to " +
-                           std::to_string(request.to) + " hold " + std::to_string(races.size()) +
-                           " usable races; a fit needs at least " +
-                           std::to_string(kFewestFitRaces) +
-                           " to fit on and one more to score on.");
+    return std::unexpected(
+        "Races " + std::to_string(request.from) + " to " + std::to_string(request.to) + " hold " +
+        std::to_string(races.size()) + " usable races; a fit needs at least " +
+        std::to_string(kFewestFitRaces) + " to fit on and one more to score on.");
   const std::vector<ChanceRace> early(races.begin(), races.begin() + std::ptrdiff_t(fitted));
   const std::vector<ChanceRace> late(races.begin() + std::ptrdiff_t(fitted), races.end());
 
   ChanceReport report;
   report.leftOut = leftOut;
   ChanceModel& model = report.model;
-  const LogitFit factors = fitConditionalLogit(logitRaces(early, false), kChanceFactors,
-                                               request.options);
+  const LogitFit factors =
+      fitConditionalLogit(logitRaces(early, false), kChanceFactors, request.options);
   if (!factors.converged) return std::unexpected(notConverged(factors));
   std::copy(factors.coefficients.begin(), factors.coefficients.end(), model.factors.begin());
   if (request.withOdds) {
-    const LogitFit combined = fitConditionalLogit(logitRaces(early, true), kChanceFactors + 1,
-                                                  request.options);
+    const LogitFit combined =
+        fitConditionalLogit(logitRaces(early, true), kChanceFactors + 1, request.options);
     if (!combined.converged) return std::unexpected(notConverged(combined));
     model.combined.emplace();
-    std::copy(combined.coefficients.begin(), combined.coefficients.end(),
-              model.combined->begin());
+    std::copy(combined.coefficients.begin(), combined.coefficients.end(), model.combined->begin());
   }
   model.fromRace = early.front().raceID;
   model.toRace = early.back().raceID;

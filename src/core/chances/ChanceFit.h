@@ -46,15 +46,15 @@ struct LogitRace {
   std::size_t winner = 0;
 };
 struct LogitObjective {
-  double value = 0;               // log-likelihood - ridge/2 * |b|^2
-  std::vector<double> gradient;   // its gradient
-  std::vector<double> hessian;    // its Hessian, row by row
+  double value = 0;              // log-likelihood - ridge/2 * |b|^2
+  std::vector<double> gradient;  // its gradient
+  std::vector<double> hessian;   // its Hessian, row by row
 };
 LogitObjective logitObjective(const std::vector<LogitRace>& races, const std::vector<double>& b,
                               double ridge);
 
 struct FitOptions {
-  double ridge = 0.01;      // small: keeps the Newton step defined on a degenerate range
+  double ridge = 0.01;  // small: keeps the Newton step defined on a degenerate range
   int maxIterations = 50;
   double tolerance = 1e-8;  // the largest coefficient step that counts as converged
 };

@@ -51,8 +51,10 @@ void storeChanceReport(Database& db, const ChanceReport& report) {
                             Value(std::int64_t(m.races)),
                             Value(std::int64_t(report.scoredRaces))};
   for (double b : m.factors) row.emplace_back(b);
-  for (std::size_t k = 0; k <= kChanceFactors; ++k)
-    row.push_back(m.combined ? Value((*m.combined)[k]) : Value());
+  if (m.combined)
+    row.insert(row.end(), m.combined->begin(), m.combined->end());
+  else
+    row.resize(row.size() + kChanceFactors + 1);  // NULL: fitted without odds
   CachedStatement st = db.prepare(
       "INSERT INTO WinChanceFits (FittedOn, FromRaceID, ToRaceID, ScoredFromRaceID, "
       "ScoredToRaceID, Races, ScoredRaces, Speed, Break, Close, Class, Trouble, CombinedSpeed, "

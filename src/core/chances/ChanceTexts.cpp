@@ -68,11 +68,10 @@ ChanceTable calibrationTable(const ChanceEvaluation& evaluation) {
   for (const ModelScore& m : evaluation.models)
     for (const CalibrationBand& b : m.bands) {
       if (!b.runners) continue;
-      table.push_back({m.model,
-                       FormatUpTo(b.low * 100, 0) + "-" + FormatUpTo(b.high * 100, 0) + "%",
-                       std::to_string(b.runners), chancePercent(b.predicted),
-                       chancePercent(b.observed), chancePercent(b.error()),
-                       b.withinError() ? "Yes" : "No"});
+      table.push_back(
+          {m.model, FormatUpTo(b.low * 100, 0) + "-" + FormatUpTo(b.high * 100, 0) + "%",
+           std::to_string(b.runners), chancePercent(b.predicted), chancePercent(b.observed),
+           chancePercent(b.error()), b.withinError() ? "Yes" : "No"});
     }
   return table;
 }

@@ -74,8 +74,7 @@ double edge(double p, double odds) {
 }
 
 std::vector<RunnerChance> chancesOfCard(Database& db, const RaceCard& card,
-                                        const HandicapSettings& settings,
-                                        const ChanceModel& model,
+                                        const HandicapSettings& settings, const ChanceModel& model,
                                         const std::map<int, double>& crowdOddsByPost) {
   const std::int64_t bound = readWholeNumber(card.MaxRaceID).value_or(0);
   std::vector<RunnerChance> runners;

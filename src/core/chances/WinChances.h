@@ -26,11 +26,11 @@ ChanceFactors chanceFactorsOf(const ReplayDog& dog);
 // the five factors (each per 100 points) and, in the combined model, the logarithm of the
 // crowd's chance from its odds.
 struct ChanceModel {
-  ChanceFactors factors{};  // the factors-only model
+  ChanceFactors factors{};                                         // the factors-only model
   std::optional<std::array<double, kChanceFactors + 1>> combined;  // last: the crowd's log chance
-  std::int64_t fromRace = 0, toRace = 0;  // the races it was fitted on
-  std::string fittedOn;                   // the date of the fit, month/day/year
-  int races = 0;                          // races the fit used
+  std::int64_t fromRace = 0, toRace = 0;                           // the races it was fitted on
+  std::string fittedOn;  // the date of the fit, month/day/year
+  int races = 0;         // races the fit used
 };
 
 // The model last stored for the track; nullopt when none is stored.
@@ -63,8 +63,7 @@ struct RunnerChance {
 // below the card's MaxRaceID, with the crowd's odds-to-one by post when given for every dog.
 // The same path serves the tote board and the shell's card.
 std::vector<RunnerChance> chancesOfCard(Database& db, const RaceCard& card,
-                                        const HandicapSettings& settings,
-                                        const ChanceModel& model,
+                                        const HandicapSettings& settings, const ChanceModel& model,
                                         const std::map<int, double>& crowdOddsByPost = {});
 
 }  // namespace korvane

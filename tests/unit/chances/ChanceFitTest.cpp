@@ -23,10 +23,9 @@ TEST(LogitObjective, AtZeroEveryDogIsEquallyLikely) {
 }
 
 TEST(LogitObjective, GradientAndHessianMatchFiniteDifferences) {
-  const std::vector<LogitRace> races = {
-      {{{0.3, 1.0}, {0.9, 0.2}, {0.1, 0.5}}, 2},
-      {{{0.5, 0.5}, {0.8, 0.1}}, 1},
-      {{{1.0, 0.0}, {0.2, 0.7}, {0.6, 0.6}, {0.0, 1.0}}, 0}};
+  const std::vector<LogitRace> races = {{{{0.3, 1.0}, {0.9, 0.2}, {0.1, 0.5}}, 2},
+                                        {{{0.5, 0.5}, {0.8, 0.1}}, 1},
+                                        {{{1.0, 0.0}, {0.2, 0.7}, {0.6, 0.6}, {0.0, 1.0}}, 0}};
   const std::vector<double> b = {0.7, -1.3};
   const double ridge = 0.2, h = 1e-6;
   const LogitObjective at = logitObjective(races, b, ridge);
@@ -119,12 +118,12 @@ RaceFacts replayed(std::int64_t id, std::vector<Dog> dogs, std::string grade = "
 TEST(ChanceRaces, LeaveOutWhatTheFitCannotRead) {
   const std::vector<RaceFacts> races = {
       replayed(1, {{1, 100, 2, "2.5"}, {2, 0, 1, "1.2"}, {3, 50, 3, "4"}}),
-      replayed(2, {{1, 100, 1, "2"}, {2, 0, 2, "3"}}, "Scl"),          // schooling
-      replayed(3, {{1, 100, 0, "2"}, {2, 0, 0, "3"}}),                 // no finisher
-      replayed(4, {{1, 100, 1, "2"}, {2, 0, 1, "3"}}),                 // dead heat
-      replayed(5, {{1, 100, 1, "2"}}),                                 // one dog
+      replayed(2, {{1, 100, 1, "2"}, {2, 0, 2, "3"}}, "Scl"),              // schooling
+      replayed(3, {{1, 100, 0, "2"}, {2, 0, 0, "3"}}),                     // no finisher
+      replayed(4, {{1, 100, 1, "2"}, {2, 0, 1, "3"}}),                     // dead heat
+      replayed(5, {{1, 100, 1, "2"}}),                                     // one dog
       replayed(6, {{1, 100, 1, "----"}, {2, 0, 2, "3"}, {3, 0, 3, "5"}}),  // winner without odds
-      replayed(7, {{1, 100, 1, "2"}, {2, 0, 2, "----"}}),              // one dog with odds
+      replayed(7, {{1, 100, 1, "2"}, {2, 0, 2, "----"}}),                  // one dog with odds
   };
   const FactorWeights speedOnly{1, 0, 0, 0, 0};
 

@@ -49,8 +49,8 @@ TEST(WinChances, FairOddsAndEdge) {
     EXPECT_EQ(fairOddsText(c.p), c.text) << c.p;
   }
   EXPECT_EQ(fairOddsText(0), "-");
-  EXPECT_NEAR(edge(0.25, 5.0), 0.5, 1e-12);   // 5-1 on a 1 in 4 chance
-  EXPECT_NEAR(edge(0.25, 3.0), 0.0, 1e-12);   // fair odds: no edge
+  EXPECT_NEAR(edge(0.25, 5.0), 0.5, 1e-12);  // 5-1 on a 1 in 4 chance
+  EXPECT_NEAR(edge(0.25, 3.0), 0.0, 1e-12);  // fair odds: no edge
   EXPECT_NEAR(edge(0.1, 2.0), -0.7, 1e-12);
 }
 

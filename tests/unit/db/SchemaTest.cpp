@@ -39,6 +39,8 @@ class SchemaTest : public ::testing::Test {
     for (const char* index : {"DogRaceHistory_DogID_RaceID", "DogRaceHistory_RaceID", "Dogs_Name",
                               "Kennels_Name", "Races_Date"})
       db->executeNative(std::string("DROP INDEX ") + index);
+    db->executeNative(
+        "DROP TABLE WinChanceBands; DROP TABLE WinChanceScores; DROP TABLE WinChanceFits");
     db->executeNative("PRAGMA user_version = 0");
     db->executeNative("INSERT INTO Races (Date, RaceNumber) VALUES ('3/5/2008', 1)");
     return file;
