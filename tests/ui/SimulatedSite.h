@@ -7,7 +7,9 @@
 #include "FakeTrackSite.h"
 #include "TrackSim.h"
 #include "core/base/CalendarDate.h"
+#include "core/db/Session.h"
 #include "core/results/PageFetch.h"
+#include "core/results/ResultsDownloader.h"
 
 namespace korvane::testing {
 
@@ -21,6 +23,16 @@ inline PageFetcher simulatedSite(int track, CalendarDate today, std::uint64_t se
     if (duringFetch) duringFetch(path);
     return tracksim::renderPage(seed, track, path, simulatorToday).body;
   };
+}
+
+// Fills the session's open track database with the site's results of the days before today, as
+// the fill of a new track does.
+inline void fillFromSite(Session& session, const PageFetcher& site, int days) {
+  session.FillingDatabase = true;
+  ResultsDownloader results(session, site);
+  results.fillDays = days;
+  results.Download();
+  session.FillingDatabase = false;
 }
 
 }  // namespace korvane::testing

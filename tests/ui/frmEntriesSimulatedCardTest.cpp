@@ -38,11 +38,7 @@ class SimulatedCardTest : public MainWindowTest {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const PageFetcher site = simulatedSite(0, session.today());
-    session.FillingDatabase = true;
-    ResultsDownloader results(session, site);
-    results.fillDays = kHistoryDays;
-    results.Download();
-    session.FillingDatabase = false;
+    fillFromSite(session, site, kHistoryDays);
     window->fetchPage = site;
     port.boxes.clear();
   }

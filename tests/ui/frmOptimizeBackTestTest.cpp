@@ -36,11 +36,7 @@ class OptimizeWindowTest : public MainWindowTest {
   void SetUp() override {
     ASSERT_TRUE(startUpWith(0));
     window->show();
-    session.FillingDatabase = true;
-    ResultsDownloader results(session, simulatedSite(0, session.today()));
-    results.fillDays = kHistoryDays;
-    results.Download();
-    session.FillingDatabase = false;
+    fillFromSite(session, simulatedSite(0, session.today()), kHistoryDays);
     port.boxes.clear();
     window->mnuOptimization->trigger();
     form = window->backtestWindow();

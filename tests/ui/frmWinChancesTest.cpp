@@ -13,7 +13,6 @@
 #include "MainWindowTest.h"
 #include "SimulatedSite.h"
 #include "core/chances/ChanceStore.h"
-#include "core/results/ResultsDownloader.h"
 #include "ui/StatsGrid.h"
 #include "ui/frmWinChances.h"
 
@@ -27,11 +26,7 @@ class WinChancesWindowTest : public MainWindowTest {
   void SetUp() override {
     ASSERT_TRUE(startUpWith(0));
     window->show();
-    session.FillingDatabase = true;
-    ResultsDownloader results(session, simulatedSite(0, session.today()));
-    results.fillDays = kHistoryDays;
-    results.Download();
-    session.FillingDatabase = false;
+    fillFromSite(session, simulatedSite(0, session.today()), kHistoryDays);
     port.boxes.clear();
     control<QAction>(*window, "mnuWinChances")->trigger();
     form = window->findChild<frmWinChances*>("frmWinChances");

@@ -64,8 +64,10 @@ ModelScore scoreChances(const std::string& model, const std::vector<ChanceRace>&
       band.predicted += p[d];
       band.observed += won;
     }
-    if (std::size_t(std::max_element(p.begin(), p.end()) - p.begin()) == race.winner)
-      ++score.topPickWins;
+    // A tie on top shares the win: the stored order must not pick (it is the finishing order).
+    const double best = *std::max_element(p.begin(), p.end());
+    if (p[race.winner] == best)
+      score.topPickWins += 1.0 / double(std::count(p.begin(), p.end(), best));
   }
   for (CalibrationBand& band : score.bands)
     if (band.runners) {
@@ -84,7 +86,9 @@ ModelScore scoreTopPick(const std::string& model, const std::vector<ChanceRace>&
   score.model = model;
   for (const ChanceRace& race : races) {
     ++score.races;
-    if (race.topPick == race.winner) ++score.topPickWins;
+    const auto& top = race.topPicks;
+    if (std::find(top.begin(), top.end(), race.winner) != top.end())
+      score.topPickWins += 1.0 / double(top.size());
   }
   return score;
 }

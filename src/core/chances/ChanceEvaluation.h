@@ -26,9 +26,10 @@ struct ModelScore {
   int races = 0;
   std::optional<double> logLoss;  // mean -ln(chance of the winner); none for a pick alone
   std::optional<double> brier;    // mean over races of sum (chance - won)^2
-  int topPickWins = 0;
+  // Races the top pick won; k dogs tied on top share a win as 1/k each.
+  double topPickWins = 0;
   std::vector<CalibrationBand> bands;
-  double topPickRate() const { return races ? double(topPickWins) / races : 0; }
+  double topPickRate() const { return races ? topPickWins / races : 0; }
 };
 
 // The sources side by side on the same races.
@@ -50,7 +51,7 @@ const std::vector<double>& calibrationEdges();
 // Scores chances given per race (in field order) on the races.
 ModelScore scoreChances(const std::string& model, const std::vector<ChanceRace>& races,
                         const std::function<std::vector<double>(const ChanceRace&)>& chances);
-// Only the top pick: the power rating's.
+// Only the top picks: the power rating's.
 ModelScore scoreTopPick(const std::string& model, const std::vector<ChanceRace>& races);
 
 }  // namespace korvane

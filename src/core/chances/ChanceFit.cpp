@@ -55,12 +55,17 @@ std::vector<ChanceRace> chanceRacesOf(const std::vector<RaceFacts>& replayed,
       if (race.field[d].finish == 1) out.winner = d;
     }
     out.odds = std::move(odds);
-    const int topPost = BacktestRace(race, weights).post[0];
-    for (std::size_t d = 0; d < race.field.size(); ++d)
-      if (race.field[d].post == topPost) {
-        out.topPick = d;
-        break;
-      }
+    // The backtest gives a tie to the dog stored first, and a chart stores its runners in
+    // finishing order: the scores share a tie instead.
+    const PickList picks = BacktestRace(race, weights);
+    for (std::size_t slot = 0; slot < picks.post.size() && picks.post[slot] != 0; ++slot) {
+      if (picks.rating[slot] != picks.rating[0]) break;
+      for (std::size_t d = 0; d < race.field.size(); ++d)
+        if (race.field[d].post == picks.post[slot]) {
+          out.topPicks.push_back(d);
+          break;
+        }
+    }
     races.push_back(std::move(out));
   }
   return races;

@@ -14,13 +14,14 @@
 namespace korvane {
 
 // One race as the fit and the scoring read it: the field's factors and crowd odds (odds-to-one
-// where stored), the winner and the power rating's top pick, both as places in the field.
+// where stored), the winner and the power rating's top picks (every dog of the best rating),
+// as places in the field.
 struct ChanceRace {
   std::int64_t raceID = 0;
   std::vector<ChanceFactors> field;
   std::vector<std::optional<double>> odds;
   std::size_t winner = 0;
-  std::size_t topPick = 0;
+  std::vector<std::size_t> topPicks;
 };
 
 // What was left out of a fit's races, and why.
@@ -33,7 +34,8 @@ struct LeftOutRaces {
 
 // The replayed races as the fit reads them: schooling races, races without a single winner and
 // one-dog fields left out; with odds, the dogs without stored odds leave the field first. The
-// power rating's top pick is the backtest's single pass with these weights.
+// power rating's top picks are the dogs of the best rating in the backtest's single pass with
+// these weights.
 std::vector<ChanceRace> chanceRacesOf(const std::vector<RaceFacts>& replayed,
                                       const FactorWeights& weights, bool withOdds,
                                       LeftOutRaces& leftOut);

@@ -17,8 +17,7 @@ void insertScore(Database& db, std::int64_t fitID, const ModelScore& score) {
       "INSERT INTO WinChanceScores (FitID, Model, Races, LogLoss, Brier, TopPickWins) "
       "VALUES (?, ?, ?, ?, ?, ?)");
   st->bind({Value(fitID), Value(score.model), Value(std::int64_t(score.races)),
-            optionalValue(score.logLoss), optionalValue(score.brier),
-            Value(std::int64_t(score.topPickWins))});
+            optionalValue(score.logLoss), optionalValue(score.brier), Value(score.topPickWins)});
   st->step();
   for (const CalibrationBand& band : score.bands) {
     CachedStatement b = db.prepare(
@@ -103,7 +102,7 @@ std::optional<ChanceReport> loadChanceReport(Database& db) {
     s.races = whole(scores->column(1));
     s.logLoss = valueNumber(scores->column(2));
     s.brier = valueNumber(scores->column(3));
-    s.topPickWins = whole(scores->column(4));
+    s.topPickWins = number(scores->column(4));
     report.evaluation.models.push_back(std::move(s));
   }
   CachedStatement bands = db.prepare(

@@ -124,17 +124,20 @@ TEST(ChanceRaces, LeaveOutWhatTheFitCannotRead) {
       replayed(5, {{1, 100, 1, "2"}}),                                     // one dog
       replayed(6, {{1, 100, 1, "----"}, {2, 0, 2, "3"}, {3, 0, 3, "5"}}),  // winner without odds
       replayed(7, {{1, 100, 1, "2"}, {2, 0, 2, "----"}}),                  // one dog with odds
+      replayed(8, {{1, 50, 2, "2"}, {2, 50, 1, "3"}}),                     // rated alike
   };
   const FactorWeights speedOnly{1, 0, 0, 0, 0};
 
   LeftOutRaces without;
   const std::vector<ChanceRace> all = chanceRacesOf(races, speedOnly, false, without);
-  ASSERT_EQ(all.size(), 3u);  // races 1, 6 and 7
+  ASSERT_EQ(all.size(), 4u);  // races 1, 6, 7 and 8
   EXPECT_EQ(all[0].raceID, 1);
   EXPECT_EQ(all[0].winner, 1u);
-  EXPECT_EQ(all[0].topPick, 0u);  // the fastest
+  EXPECT_EQ(all[0].topPicks, std::vector<std::size_t>{0});  // the fastest
   EXPECT_EQ(all[0].odds[1], 1.2);
   EXPECT_FALSE(all[1].odds[0]);
+  // A tie on the power rating: both are its top picks, not the one stored first.
+  EXPECT_EQ(all[3].topPicks, (std::vector<std::size_t>{0, 1}));
   EXPECT_EQ(without.schooling, 1);
   EXPECT_EQ(without.noFinisher, 2);
   EXPECT_EQ(without.oneDog, 1);
@@ -142,8 +145,9 @@ TEST(ChanceRaces, LeaveOutWhatTheFitCannotRead) {
 
   LeftOutRaces with;
   const std::vector<ChanceRace> priced = chanceRacesOf(races, speedOnly, true, with);
-  ASSERT_EQ(priced.size(), 1u);
+  ASSERT_EQ(priced.size(), 2u);
   EXPECT_EQ(priced[0].raceID, 1);
+  EXPECT_EQ(priced[1].raceID, 8);
   EXPECT_EQ(with.dogsWithoutOdds, 2);
   EXPECT_EQ(with.noFinisher, 3);  // race 6 lost its winner with its odds
   EXPECT_EQ(with.oneDog, 2);
@@ -158,6 +162,7 @@ std::vector<ChanceRace> simpleRaces(int n) {
     race.field = {{100, 50, 50, 50, 50}, {0, 50, 50, 50, 50}};
     race.odds = {1.0, 2.0};
     race.winner = r % 3 == 0 ? 1 : 0;
+    race.topPicks = {0};
     races.push_back(race);
   }
   return races;
@@ -215,6 +220,7 @@ TEST(FitChances, FitsTheEarlierRacesAndScoresTheLaterOnes) {
   }
   EXPECT_NEAR(*e.find(kUniformModel)->logLoss, std::log(2.0), 1e-12);
   EXPECT_NEAR(*e.find(kUniformModel)->brier, 0.5, 1e-12);
+  EXPECT_EQ(e.find(kUniformModel)->topPickWins, 15);  // every race a tie of two
   EXPECT_LT(*e.find(kFactorsModel)->logLoss, std::log(2.0));
   EXPECT_FALSE(e.find(kPowerRatingModel)->logLoss);
   EXPECT_EQ(e.find(kPowerRatingModel)->topPickWins, 20);  // races 71..100 not divisible by 3
