@@ -161,7 +161,7 @@ void frmWinChances::showReport(const ChanceReport& report) {
 
 void frmWinChances::plotCalibration(const ChanceEvaluation& evaluation) {
   auto* chart = new QChart;
-  chart->setTitle(QStringLiteral("Calibration: observed win rate against predicted chance"));
+  chart->setTitle(QStringLiteral("Calibration"));
   double top = 0.1;
   std::vector<QScatterSeries*> points;
   for (const ModelScore& m : evaluation.models) {

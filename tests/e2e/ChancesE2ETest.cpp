@@ -121,11 +121,13 @@ TEST_F(ChancesE2E, TheFitBeatsTheCrowdOutOfSampleAndIsStored) {
   };
   for (const ModelScore* m : {factors, crowd, combined})
     EXPECT_EQ(runners(m), runners(uniform)) << m->model;
-  for (const CalibrationBand& band : combined->bands)
-    if (band.runners >= 200)
+  for (const CalibrationBand& band : combined->bands) {
+    if (band.runners >= 200) {
       EXPECT_TRUE(band.withinError())
           << band.low << "-" << band.high << ": predicted " << band.predicted << ", observed "
           << band.observed << " of " << band.runners;
+    }
+  }
 
   const auto stored = loadChanceReport(*session_.db->dbTrack);
   ASSERT_TRUE(stored);
@@ -134,6 +136,7 @@ TEST_F(ChancesE2E, TheFitBeatsTheCrowdOutOfSampleAndIsStored) {
     EXPECT_NEAR((*stored->model.combined)[k], (*report->model.combined)[k], 1e-12);
   EXPECT_EQ(stored->model.fittedOn, kToday.text());
   EXPECT_EQ(stored->evaluation.models.size(), e.models.size());
+  EXPECT_EQ(stored->leftOut.schooling, report->leftOut.schooling);
 
   // The shell reads the same fit, and puts chances on the day's card.
   const CliResult printed = cli({"chances", "report"});

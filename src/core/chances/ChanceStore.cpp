@@ -49,6 +49,9 @@ void storeChanceReport(Database& db, const ChanceReport& report) {
                             Value(report.scoredTo),
                             Value(std::int64_t(m.races)),
                             Value(std::int64_t(report.scoredRaces))};
+  const LeftOutRaces& l = report.leftOut;
+  for (int count : {l.schooling, l.noFinisher, l.oneDog, l.dogsWithoutOdds})
+    row.emplace_back(std::int64_t(count));
   for (double b : m.factors) row.emplace_back(b);
   if (m.combined)
     row.insert(row.end(), m.combined->begin(), m.combined->end());
@@ -56,9 +59,10 @@ void storeChanceReport(Database& db, const ChanceReport& report) {
     row.resize(row.size() + kChanceFactors + 1);  // NULL: fitted without odds
   CachedStatement st = db.prepare(
       "INSERT INTO WinChanceFits (FittedOn, FromRaceID, ToRaceID, ScoredFromRaceID, "
-      "ScoredToRaceID, Races, ScoredRaces, Speed, Break, Close, Class, Trouble, CombinedSpeed, "
+      "ScoredToRaceID, Races, ScoredRaces, LeftOutSchooling, LeftOutNoWinner, LeftOutOneDog, "
+      "LeftOutDogsWithoutOdds, Speed, Break, Close, Class, Trouble, CombinedSpeed, "
       "CombinedBreak, CombinedClose, CombinedClass, CombinedTrouble, CombinedCrowd) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   st->bind(row);
   st->step();
   const std::int64_t fitID = db.lastInsertRowId();
@@ -70,8 +74,9 @@ std::optional<ChanceReport> loadChanceReport(Database& db) {
   if (!db.hasTable(kFitsTable)) return std::nullopt;
   CachedStatement st = db.prepare(
       "SELECT FitID, FittedOn, FromRaceID, ToRaceID, ScoredFromRaceID, ScoredToRaceID, Races, "
-      "ScoredRaces, Speed, Break, Close, Class, Trouble, CombinedSpeed, CombinedBreak, "
-      "CombinedClose, CombinedClass, CombinedTrouble, CombinedCrowd FROM WinChanceFits "
+      "ScoredRaces, LeftOutSchooling, LeftOutNoWinner, LeftOutOneDog, LeftOutDogsWithoutOdds, "
+      "Speed, Break, Close, Class, Trouble, CombinedSpeed, CombinedBreak, CombinedClose, "
+      "CombinedClass, CombinedTrouble, CombinedCrowd FROM WinChanceFits "
       "ORDER BY FitID DESC LIMIT 1");
   st->bind({});
   if (!st->step()) return std::nullopt;
@@ -85,11 +90,15 @@ std::optional<ChanceReport> loadChanceReport(Database& db) {
   report.scoredTo = wholeNumberOf(st->column(5)).value_or(0);
   m.races = whole(st->column(6));
   report.scoredRaces = whole(st->column(7));
-  for (std::size_t k = 0; k < kChanceFactors; ++k) m.factors[k] = number(st->column(8 + int(k)));
-  if (valueNumber(st->column(13 + int(kChanceFactors)))) {
+  report.leftOut = {whole(st->column(8)), whole(st->column(9)), whole(st->column(10)),
+                    whole(st->column(11))};
+  constexpr int kFactors = 12, kCombined = kFactors + int(kChanceFactors);
+  for (std::size_t k = 0; k < kChanceFactors; ++k)
+    m.factors[k] = number(st->column(kFactors + int(k)));
+  if (valueNumber(st->column(kCombined + int(kChanceFactors)))) {
     m.combined.emplace();
     for (std::size_t k = 0; k <= kChanceFactors; ++k)
-      (*m.combined)[k] = number(st->column(13 + int(k)));
+      (*m.combined)[k] = number(st->column(kCombined + int(k)));
   }
 
   CachedStatement scores = db.prepare(

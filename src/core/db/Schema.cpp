@@ -95,6 +95,8 @@ CREATE TABLE WinChanceFits (
   FromRaceID INTEGER, ToRaceID INTEGER,
   ScoredFromRaceID INTEGER, ScoredToRaceID INTEGER,
   Races INTEGER, ScoredRaces INTEGER,
+  LeftOutSchooling INTEGER, LeftOutNoWinner INTEGER, LeftOutOneDog INTEGER,
+  LeftOutDogsWithoutOdds INTEGER,
   Speed REAL, Break REAL, Close REAL, Class REAL, Trouble REAL,
   CombinedSpeed REAL, CombinedBreak REAL, CombinedClose REAL, CombinedClass REAL,
   CombinedTrouble REAL, CombinedCrowd REAL

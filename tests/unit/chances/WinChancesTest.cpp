@@ -67,6 +67,7 @@ ChanceReport sampleReport() {
   r.scoredFrom = 41;
   r.scoredTo = 60;
   r.scoredRaces = 12;
+  r.leftOut = {2, 3, 1, 7};
   ModelScore s;
   s.model = kCombinedModel;
   s.races = 12;
@@ -95,6 +96,8 @@ TEST_F(ChanceStoreTest, StoresAndLoadsTheLastFit) {
   EXPECT_EQ(loaded->model.fromRace, 3);
   EXPECT_EQ(loaded->model.toRace, 40);
   EXPECT_EQ(loaded->scoredTo, 60);
+  EXPECT_EQ(loaded->leftOut.noFinisher, 3);
+  EXPECT_EQ(loaded->leftOut.dogsWithoutOdds, 7);
   ASSERT_EQ(loaded->evaluation.models.size(), 2u);
   const ModelScore& combined = loaded->evaluation.models[0];
   EXPECT_EQ(combined.logLoss, 1.75);
