@@ -123,13 +123,15 @@ LogitFit fitConditionalLogit(const std::vector<LogitRace>& races, std::size_t fe
     double scale = 1.0;
     std::vector<double> next(features);
     LogitObjective there;
-    for (int halvings = 0; halvings < 30; ++halvings, scale /= 2) {
+    bool rose = false;
+    for (int halvings = 0; halvings < 30 && !rose; ++halvings) {
+      if (halvings > 0) scale /= 2;
       for (std::size_t j = 0; j < features; ++j)
         next[j] = fit.coefficients[j] + scale * step(Eigen::Index(j));
       there = logitObjective(races, next, options.ridge);
-      if (std::isfinite(there.value) && there.value >= at.value - 1e-12) break;
+      rose = std::isfinite(there.value) && there.value >= at.value - 1e-12;
     }
-    if (!std::isfinite(there.value)) break;
+    if (!rose) break;
     fit.coefficients = next;
     at = std::move(there);
     if ((scale * step).cwiseAbs().maxCoeff() < options.tolerance) {
