@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "FakeTrackSite.h"
+#include "SimulatedSite.h"
 #include "core/app/TrackFiles.h"
 #include "core/db/Session.h"
 #include "support/Controls.h"
@@ -83,6 +84,16 @@ class MainWindowTest : public ::testing::Test {
     giveTrackFiles(track);
     window->showTrackSelection = selectTrack(track, how);
     return window->StartUp();
+  }
+
+  // The main window shown on track 0, its database holding the simulated site's results of the
+  // days before today, and no box told yet.
+  bool startOnSimulatedHistory(int days) {
+    if (!startUpWith(0)) return false;
+    window->show();
+    fillFromSite(session, simulatedSite(0, session.today()), days);
+    port.boxes.clear();
+    return true;
   }
 
   // Runs the close box and lets the exit it queues run.

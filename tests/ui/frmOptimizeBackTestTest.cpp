@@ -34,10 +34,7 @@ constexpr int kHistoryDays = 30;
 class OptimizeWindowTest : public MainWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(startUpWith(0));
-    window->show();
-    fillFromSite(session, simulatedSite(0, session.today()), kHistoryDays);
-    port.boxes.clear();
+    ASSERT_TRUE(startOnSimulatedHistory(kHistoryDays));
     window->mnuOptimization->trigger();
     form = window->backtestWindow();
     ASSERT_NE(form, nullptr);

@@ -24,10 +24,7 @@ constexpr int kHistoryDays = 40;
 class WinChancesWindowTest : public MainWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(startUpWith(0));
-    window->show();
-    fillFromSite(session, simulatedSite(0, session.today()), kHistoryDays);
-    port.boxes.clear();
+    ASSERT_TRUE(startOnSimulatedHistory(kHistoryDays));
     control<QAction>(*window, "mnuWinChances")->trigger();
     form = window->findChild<frmWinChances*>("frmWinChances");
     ASSERT_NE(form, nullptr);
