@@ -61,7 +61,8 @@ struct RunnerChance {
 // The chances of the dogs of a handicapped card (the main window's, the tote board's, the
 // shell's), in post order: each dog's factors as the replay computes them from its history
 // below the card's MaxRaceID, with the crowd's odds-to-one by post when given for every dog.
-// The same path serves the tote board and the shell's card.
+// The same path serves the tote board and the shell's card. A failure of the database, or a
+// speed adjustment that is no number, reaches the caller.
 std::vector<RunnerChance> chancesOfCard(Database& db, const RaceCard& card,
                                         const HandicapSettings& settings, const ChanceModel& model,
                                         const std::map<int, double>& crowdOddsByPost = {});
