@@ -184,14 +184,18 @@ void frmWinChances::plotCalibration(const ChanceEvaluation& evaluation) {
   chart->addSeries(diagonal);
   for (QScatterSeries* s : points) chart->addSeries(s);
 
+  // A tick at every tenth: the top is a whole tenth, so the labels stay round.
+  const int ticks = std::max(2, static_cast<int>(std::lround(top * 10)) + 1);
   auto* x = new QValueAxis;
   x->setRange(0, top);
   x->setTitleText(QStringLiteral("Predicted chance"));
-  x->setLabelFormat(QStringLiteral("%.2f"));
+  x->setLabelFormat(QStringLiteral("%.1f"));
+  x->setTickCount(ticks);
   auto* y = new QValueAxis;
   y->setRange(0, top);
   y->setTitleText(QStringLiteral("Observed win rate"));
-  y->setLabelFormat(QStringLiteral("%.2f"));
+  y->setLabelFormat(QStringLiteral("%.1f"));
+  y->setTickCount(ticks);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   for (QAbstractSeries* s : chart->series()) {
