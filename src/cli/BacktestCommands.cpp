@@ -11,6 +11,7 @@
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
 #include "cli/ForwardingPort.h"
+#include "cli/Interrupt.h"
 #include "cli/TextTables.h"
 #include "core/backtest/Backtest.h"
 #include "core/backtest/BacktestTexts.h"
@@ -36,22 +37,6 @@ struct BacktestOptions {
 
 constexpr std::array<const char*, kSweepFactors> kRangeFlags = {"--speed", "--break", "--close",
                                                                 "--class", "--trouble"};
-
-volatile std::sig_atomic_t interrupted = 0;
-
-// Ctrl+C stops the run as the Stop button does; what it completed is still printed.
-class InterruptStops {
- public:
-  InterruptStops() : previous_(std::signal(SIGINT, [](int) { interrupted = 1; })) {
-    interrupted = 0;
-  }
-  ~InterruptStops() { std::signal(SIGINT, previous_); }
-  InterruptStops(const InterruptStops&) = delete;
-  InterruptStops& operator=(const InterruptStops&) = delete;
-
- private:
-  void (*previous_)(int);
-};
 
 // One value for all ten kinds, or ten values, one per kind.
 void fillBoxes(std::array<std::string, kBetKinds>& boxes, const std::string& values,

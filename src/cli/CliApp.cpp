@@ -62,6 +62,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   addBacktestCommands(app, ctx);
   addBetsCommands(app, ctx);
   addChancesCommands(app, ctx);
+  addToteCommands(app, ctx);
   nameCommands(app, ctx);
 
   try {

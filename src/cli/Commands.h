@@ -16,5 +16,6 @@ void addStatsCommands(CLI::App& app, CliContext& ctx);
 void addBacktestCommands(CLI::App& app, CliContext& ctx);
 void addBetsCommands(CLI::App& app, CliContext& ctx);
 void addChancesCommands(CLI::App& app, CliContext& ctx);
+void addToteCommands(CLI::App& app, CliContext& ctx);
 
 }  // namespace korvane

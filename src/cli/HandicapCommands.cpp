@@ -6,6 +6,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
+#include "cli/ProgramChoice.h"
 #include "cli/TextTables.h"
 #include "core/base/Numbers.h"
 #include "core/chances/ChanceTexts.h"
@@ -32,23 +33,8 @@ void addProgramOptions(CLI::App* command, ProgramOptions& o) {
   command->add_option("--tod", o.tod, "The card: Afternoon or Evening")->required();
 }
 
-struct ProgramChoice {
-  CalendarDate date;
-  CardTime time;
-};
-
 ProgramChoice choice(const ProgramOptions& o) {
-  const auto date = CalendarDate::parse(o.date);
-  if (!date) throw CommandFailed("'" + o.date + "' is not a date (M/D/YYYY).");
-  const auto time = parseCardTime(o.tod);
-  if (!time) throw CommandFailed("'" + o.tod + "' is not a card (Afternoon or Evening).");
-  return {*date, *time};
-}
-
-// Downloads the chosen program; false when the program has told why not.
-bool downloadProgram(Session& s, RaceProgram& program, const ProgramChoice& c) {
-  EntriesDownloader downloader(s, program);
-  return downloader.Download(c.date, c.time) == EntriesDownloader::Outcome::Parsed;
+  return choiceOf(o.date, o.tod);
 }
 
 // Characters, not bytes: names are UTF-8.

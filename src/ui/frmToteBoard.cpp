@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/base/IniFile.h"
@@ -25,6 +26,7 @@
 #include "ui/PanelStatusBar.h"
 #include "ui/QtUserPort.h"
 #include "ui/RaceCardView.h"
+#include "ui/SparklineDelegate.h"
 #include "ui/frmEntries.h"
 
 namespace korvane {
@@ -40,20 +42,28 @@ constexpr int kRowHeight = 18;
 constexpr int kCellWidth = 68;
 constexpr int kReturnCellWidth = 78;
 constexpr int kProbableCellWidth = 48;
+constexpr int kTrendCellWidth = 74;
+constexpr int kTrendColumns = 3;
+constexpr int kTotalRowOfTrend = 9;
+enum TrendColumn { TrendPost = 0, OddsLine, LateMoney };
+constexpr std::array<const char*, kTrendColumns> kTrendHeadings = {"Post", "Odds Line",
+                                                                   "Late Money"};
+constexpr const char* kLateMoneyPrompt =
+    "Enter the points of the win pool a runner must gain between the last two captures to show "
+    "as late money";
+const QColor kLateMoneyColour(255, 165, 0);
 
 struct Axis {
   const char* name;  // "X", "Y"
-  const char* readKey;
   const char* writeKey;
-  std::int16_t fallback;
   const char* prompt;
   const char* title;
   const char* rejected;
 };
 constexpr std::array<Axis, 2> kAxes = {{
-    {"X", "Mousex", "MOUSEX", 340, "Enter a value for X where the first click occurs", "X Position",
+    {"X", "MOUSEX", "Enter a value for X where the first click occurs", "X Position",
      "Incorrect Format:  X must be an integer between 1 and 1000"},
-    {"Y", "Mousey", "MOUSEY", 500, "Enter a value for Y where the first click occurs", "Y Position",
+    {"Y", "MOUSEY", "Enter a value for Y where the first click occurs", "Y Position",
      "Incorrect Format:  Y must be an integer between 1 and 1000"},
 }};
 
@@ -127,6 +137,7 @@ frmToteBoard::frmToteBoard(Session& session, frmEntries& mainWindow,
       GridWPS(grid("GridWPS", ToteBoard::kWpsRows, ToteBoard::kWpsColumns)),
       GridReturn(
           grid("GridReturn", ToteBoard::kWpsRows, ToteBoard::kReturnColumns, kReturnCellWidth)),
+      GridTrend(grid("GridTrend", ToteBoard::kWpsRows, kTrendColumns, kTrendCellWidth)),
       GridPerfecta(grid("GridPerfecta", ToteBoard::kProbableRows, ToteBoard::kProbableColumns,
                         kProbableCellWidth)),
       GridQuinela(grid("GridQuinela", ToteBoard::kProbableRows, ToteBoard::kProbableColumns,
@@ -153,9 +164,14 @@ frmToteBoard::frmToteBoard(Session& session, frmEntries& mainWindow,
   top->addSpacing(20);
   top->addWidget(lblMTP);
   top->addStretch(1);
+  GridTrend->setItemDelegateForColumn(OddsLine, new SparklineDelegate(GridTrend));
+  GridTrend->setToolTip(
+      QStringLiteral("Win odds over this race's captures; late money: the points of the win pool "
+                     "gained since the capture before, orange from the set figure on."));
   auto* pools = new QHBoxLayout;
   pools->addWidget(GridWPS);
   pools->addWidget(GridReturn);
+  pools->addWidget(GridTrend);
   pools->addStretch(1);
   auto* probables = new QHBoxLayout;
   probables->addWidget(GridPerfecta);
@@ -190,6 +206,7 @@ void frmToteBoard::buildMenus() {
   mnuMTPAlert = {entry(alert, "mnuAlertOn", "On"), entry(alert, "mnuAlertOff", "Off")};
   mnuSettings->addMenu(alert);
   mnuTakeout = entry(mnuSettings, "mnuTakeout", "Takeout = ", false);
+  mnuLateMoney = entry(mnuSettings, "mnuLateMoney", "Late Money = ", false);
   bar->addMenu(mnuSettings);
 
   mnuOptions = submenu(this, "mnuOptions", "&Options");
@@ -226,6 +243,7 @@ void frmToteBoard::buildMenus() {
     connect(mnuBoard[std::size_t(i)], &QAction::triggered, this, [this, i] { mnuBoard_Click(i); });
   }
   connect(mnuTakeout, &QAction::triggered, this, &frmToteBoard::mnuTakeout_Click);
+  connect(mnuLateMoney, &QAction::triggered, this, &frmToteBoard::mnuLateMoney_Click);
   connect(mnuRefresh, &QAction::triggered, this, &frmToteBoard::UpdateTote);
   connect(mnuHelp, &QAction::triggered, this, [this] {
     HelpViewer::showTopic(this, session_.paths.helpFolder(), QStringLiteral("Tote Board.htm"));
@@ -258,16 +276,16 @@ void frmToteBoard::Form_Load() {
   if (loaded_) return;
   loaded_ = true;
   setWindowTitle(QString::fromLatin1(kCaption) + QString::fromStdString(CaptionSuffix(session_)));
-  for (std::size_t i = 0; i < kAxes.size(); ++i) {
-    const Axis& axis = kAxes[i];
-    const std::string text =
-        ReadIni(kSettingsSection, axis.readKey, session_.paths.globalSettings());
-    const std::int16_t value =
-        text.empty() ? axis.fallback : ToInteger16(text).value_or(axis.fallback);
-    (i == 0 ? MouseX : MouseY) = value;
-    mnuMouse[i]->setText(QString::fromLatin1(axis.name) + " = " + QString::number(value));
-  }
+  const ClickPoint first = ReadClickPoint(session_.paths.globalSettings());
+  MouseX = std::int16_t(first.x);
+  MouseY = std::int16_t(first.y);
+  for (std::size_t i = 0; i < kAxes.size(); ++i)
+    mnuMouse[i]->setText(QString::fromLatin1(kAxes[i].name) + " = " +
+                         QString::number(i == 0 ? MouseX : MouseY));
   mnuTakeout->setText(QStringLiteral("Takeout = ") + QString::number(session_.settings.Takeout));
+  toteSettings_ = ToteSettings::read(session_.paths.globalSettings());
+  mnuLateMoney->setText(QStringLiteral("Late Money = ") +
+                        QString::fromStdString(ShortestDecimal(toteSettings_.lateMoneyPoints)));
   UpdateTote();
 }
 
@@ -315,7 +333,9 @@ void frmToteBoard::UpdateTote() {
   {
     const auto route = QtUserPort::workIn(*session_.port, sbStatus->panel(1), nullptr);
     job->status("Reading the tote...");
+    board_.wps = {};
     result = korvane::UpdateTote(*job, *viewer_, board_, context(), {MouseX, MouseY});
+    if (!board_.wps.empty()) trend_.add(board_.wps);
   }
   job.reset();
   showBoard();
@@ -336,8 +356,32 @@ void frmToteBoard::showBoard() {
   showGrid(GridPerfecta, board_.GridPerfecta, yellow);
   showGrid(GridQuinela, board_.GridQuinela, yellow);
   showGrid(GridReturn, board_.GridReturn, QColor(144, 238, 144));
+  showTrend();
   lblRaceNumber->setText(QString::fromStdString(board_.lblRaceNumber));
   lblMTP->setText(QString::fromStdString(board_.lblMTP));
+}
+
+void frmToteBoard::showTrend() {
+  const QBrush fixed = GridTrend->palette().button();
+  const QBrush window = GridTrend->palette().base();
+  for (int c = 0; c < kTrendColumns; ++c) {
+    GridTrend->item(0, c)->setText(QString::fromLatin1(kTrendHeadings[std::size_t(c)]));
+    GridTrend->item(0, c)->setBackground(fixed);
+  }
+  for (int post = 1; post <= WpsCapture::kRunners; ++post) {
+    GridTrend->item(post, TrendPost)->setText(QString::number(post));
+    GridTrend->item(post, TrendPost)->setBackground(fixed);
+    QVariantList line;
+    for (const auto& odds : trend_.oddsLine(post)) line << odds.value_or(std::nan(""));
+    GridTrend->item(post, OddsLine)->setData(Qt::UserRole, line);
+    const auto gain = trend_.winShareGain(post);
+    QTableWidgetItem* late = GridTrend->item(post, LateMoney);
+    late->setText(gain ? QString::fromStdString((*gain > 0 ? "+" : "") + FormatFixed(*gain, 1))
+                       : QString());
+    late->setBackground(
+        trend_.lateMoney(post, toteSettings_.lateMoneyPoints) ? QBrush(kLateMoneyColour) : window);
+  }
+  GridTrend->item(kTotalRowOfTrend, TrendPost)->setBackground(fixed);
 }
 
 void frmToteBoard::cmdAuto_Click() {
@@ -383,6 +427,19 @@ void frmToteBoard::mnuTakeout_Click() {
   session_.settings.Takeout = *takeout;
   WriteIni(kHandicapSection, "TAKEOUT", std::to_string(*takeout), session_.handicapFile());
   mnuTakeout->setText(QStringLiteral("Takeout = ") + QString::number(*takeout));
+}
+
+void frmToteBoard::mnuLateMoney_Click() {
+  const auto answer =
+      session_.port->input(kLateMoneyPrompt, "", ShortestDecimal(toteSettings_.lateMoneyPoints));
+  const auto points = answer ? ReadToteFigure(*answer) : std::nullopt;
+  if (!points) return;
+  toteSettings_.lateMoneyPoints = *points;
+  WriteIni(kSettingsSection, ToteSettings::kLateMoneyKey, ShortestDecimal(*points),
+           session_.paths.globalSettings());
+  mnuLateMoney->setText(QStringLiteral("Late Money = ") +
+                        QString::fromStdString(ShortestDecimal(*points)));
+  showTrend();
 }
 
 void frmToteBoard::mnuMouse_Click(int index) {

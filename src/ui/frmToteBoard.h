@@ -8,7 +8,9 @@
 
 #include "core/tote/ToteBoard.h"
 #include "core/tote/ToteCapture.h"
+#include "core/tote/ToteSettings.h"
 #include "core/tote/ToteTimerRhythm.h"
+#include "core/tote/ToteTrend.h"
 
 class QAction;
 class QLabel;
@@ -46,12 +48,14 @@ class frmToteBoard : public QMainWindow {
   void AutoUpdateOff();
   void mnuMTPAlert_Click(int index);  // 0 On, 1 Off
   void mnuTakeout_Click();
+  void mnuLateMoney_Click();
   void mnuMouse_Click(int index);  // 0 X, 1 Y
   void mnuOdds_Click(int index);   // 0 Use My Odds, 1 Use Crowd Odds
   void mnuBoard_Click(int index);  // 0 Link2Tote, 1 Racing Channel
   void ToteTimer_Timer();
 
   const ToteBoard& board() const { return board_; }
+  const ToteTrend& trend() const { return trend_; }
   ToteSource source() const { return source_; }
   std::int16_t MouseX = 340;
   std::int16_t MouseY = 500;
@@ -61,6 +65,7 @@ class frmToteBoard : public QMainWindow {
   QLabel* lblMTP;
   QTableWidget* GridWPS;
   QTableWidget* GridReturn;  // the expected return of place and show bets
+  QTableWidget* GridTrend;   // each runner's odds over this race's captures, and late money
   QTableWidget* GridPerfecta;
   QTableWidget* GridQuinela;
   QTimer* ToteTimer;
@@ -70,6 +75,7 @@ class frmToteBoard : public QMainWindow {
   std::array<QAction*, 2> mnuAutoUpdate;  // On, Off
   std::array<QAction*, 2> mnuMTPAlert;    // On, Off
   QAction* mnuTakeout;
+  QAction* mnuLateMoney;
   QMenu* mnuOptions;
   std::array<QAction*, 2> mnuMouse;  // X, Y
   std::array<QAction*, 2> mnuOdds;
@@ -84,6 +90,7 @@ class frmToteBoard : public QMainWindow {
  private:
   void buildMenus();
   void showBoard();
+  void showTrend();
   ToteContext context();
   void followRace(int toteRace);
   static void check(const std::array<QAction*, 2>& pair, int index);
@@ -92,6 +99,8 @@ class frmToteBoard : public QMainWindow {
   frmEntries& mainWindow_;
   std::unique_ptr<ToteViewer> viewer_;
   ToteBoard board_;
+  ToteTrend trend_;
+  ToteSettings toteSettings_;
   ToteTimerRhythm rhythm_;
   ToteSource source_ = ToteSource::RacingChannel;
   OddsChoice odds_ = OddsChoice::MyOdds;

@@ -8,12 +8,12 @@
 #include <optional>
 #include <system_error>
 
-#include "capture/X11ToteViewer.h"
 #include "core/app/PrepareHome.h"
 #include "core/base/AppPaths.h"
 #include "core/base/CalendarDate.h"
 #include "core/base/HomeLocation.h"
 #include "core/db/Session.h"
+#include "core/tote/ToteViewerModule.h"
 #include "ui/LogoPicture.h"
 #include "ui/QtUserPort.h"
 #include "ui/frmEntries.h"
@@ -79,7 +79,7 @@ int main(int argc, char* argv[]) {
   port.setTitleSource([&session] { return session.AppTitle; });
 
   frmEntries mainWindow(session);
-  mainWindow.makeToteViewer = [] { return std::make_unique<X11ToteViewer>(); };
+  mainWindow.makeToteViewer = [] { return LoadToteViewer(AppPaths::executableDir()); };
   if (!mainWindow.StartUp()) return 1;
   mainWindow.showCentred();
   return app.exec();

@@ -32,11 +32,31 @@ constexpr std::array<Step, 35> kLadder = {{
     {25, "25"},       {30, "30"},   {40, "40"},   {50, "50"},   {99, "99"},
 }};
 
-// Money in the win pool at the bell of the race, and what has come in by `minutes` to post.
+// The pools open 20 minutes before post; before that the money stands still.
+constexpr int kOpening = 20;
+constexpr int kLateBetMinute = 2;
+constexpr double kLateBet = 0.06;  // of the win money at post
+
+double moneyAtPost(int race) {
+  return 24000 + 1500.0 * race;
+}
+
+// Money in the win pool by `minutes` to post, without the late bet.
 double winMoney(int race, int minutes) {
-  const double atPost = 24000 + 1500.0 * race;
-  const double late = std::clamp(20 - minutes, 0, 20) / 20.0;
-  return atPost * (0.2 + 0.8 * late);
+  const double late = std::clamp(kOpening - minutes, 0, kOpening) / double(kOpening);
+  return moneyAtPost(race) * (0.2 + 0.8 * late);
+}
+
+// The money that came in during the minute before `minutes` to post; at the opening, all that
+// stood there.
+double inflow(int race, int minutes) {
+  if (minutes >= kOpening) return winMoney(race, minutes);
+  return winMoney(race, minutes) - winMoney(race, minutes + 1);
+}
+
+// The part of the money each pool gets beside the win pool's dollar.
+double poolPart(ToteMarket::Pool pool) {
+  return pool == ToteMarket::Pool::Win ? 1 : pool == ToteMarket::Pool::Place ? 0.45 : 0.3;
 }
 
 }  // namespace
@@ -59,6 +79,7 @@ ToteMarket::ToteMarket(int race, std::uint64_t seed, std::vector<int> scratched)
     names_[std::size_t(post - 1)] = kNames[std::size_t(order[std::size_t(post - 1)])];
     strength_[std::size_t(post - 1)] = 0.5 + 2.5 * rng.uniform();
   }
+  lateRunner_ = 1 + rng.below(kRunners);
   double sum = 0;
   for (double s : strength_) sum += s;
   for (int post = 1; post <= kRunners; ++post)
@@ -74,13 +95,13 @@ bool ToteMarket::scratched(int post) const {
   return std::find(scratched_.begin(), scratched_.end(), post) != scratched_.end();
 }
 
-double ToteMarket::winShare(int post) const {
+double ToteMarket::winShareAt(int post, int minutes) const {
   if (scratched(post)) return 0;
   double sum = 0, own = 0;
   for (int p = 1; p <= kRunners; ++p) {
     if (scratched(p)) continue;
     // The crowd's opinion wavers a little from minute to minute.
-    const double drift = 1 + 0.03 * (((p + minutesToPost_) % 5) - 2);
+    const double drift = 1 + 0.03 * (((p + minutes) % 5) - 2);
     const double weight = strength_[std::size_t(p - 1)] * drift;
     sum += weight;
     if (p == post) own = weight;
@@ -88,26 +109,28 @@ double ToteMarket::winShare(int post) const {
   return own / sum;
 }
 
+double ToteMarket::poolShareAt(Pool pool, int post, int minutes) const {
+  const double share = winShareAt(post, minutes);
+  if (pool == Pool::Win) return share;
+  // Place and show money spreads more evenly over the field.
+  const auto spread = [pool](double x) {
+    return pool == Pool::Place ? std::sqrt(x) : std::cbrt(x);
+  };
+  double sum = 0;
+  for (int p = 1; p <= kRunners; ++p) sum += spread(winShareAt(p, minutes));
+  return poolPart(pool) * spread(share) / sum;
+}
+
 std::int64_t ToteMarket::pool(Pool pool, int post) const {
   if (scratched(post)) return 0;
-  const double share = winShare(post);
-  const double money = winMoney(race_, minutesToPost_);
-  switch (pool) {
-    case Pool::Win:
-      return std::llround(money * share);
-    case Pool::Place: {
-      // Place and show money spreads more evenly over the field.
-      double sum = 0;
-      for (int p = 1; p <= kRunners; ++p) sum += std::sqrt(winShare(p));
-      return std::llround(0.45 * money * std::sqrt(share) / sum);
-    }
-    case Pool::Show: {
-      double sum = 0;
-      for (int p = 1; p <= kRunners; ++p) sum += std::cbrt(winShare(p));
-      return std::llround(0.3 * money * std::cbrt(share) / sum);
-    }
-  }
-  return 0;
+  // Before the opening the pools stand as the opinion of the moment spreads them.
+  const int from = std::max(kOpening, minutesToPost_);
+  double money = inflow(race_, from) * poolShareAt(pool, post, from);
+  for (int minute = kOpening - 1; minute >= minutesToPost_; --minute)
+    money += inflow(race_, minute) * poolShareAt(pool, post, minute);
+  if (post == lateRunner() && minutesToPost_ <= kLateBetMinute)
+    money += kLateBet * moneyAtPost(race_) * poolPart(pool);
+  return std::llround(money);
 }
 
 std::int64_t ToteMarket::total(Pool kind) const {

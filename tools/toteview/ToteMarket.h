@@ -9,8 +9,10 @@ namespace korvane::toteview {
 
 // The betting on one race as a tote shows it: eight runners, their win, place and show pools,
 // the crowd's odds and the $2 probables of the perfecta and the quinela. Money keeps coming
-// in as post time nears, so the pools grow as the minutes to post fall. Everything follows
-// from the seed and the race number.
+// in as post time nears: each minute's money is bet by that minute's opinion of the crowd, so
+// the pools only grow while the shares drift, and two minutes before post one runner, chosen
+// by the seed, is backed by a large late bet. Everything follows from the seed and the race
+// number.
 class ToteMarket {
  public:
   static constexpr int kRunners = 8;
@@ -39,8 +41,15 @@ class ToteMarket {
   std::int64_t quinela(int a, int b) const;
   std::int64_t exactaTotal() const;
 
+  // The runner the late bet backs (0 when it is scratched: no late bet).
+  int lateRunner() const { return scratched(lateRunner_) ? 0 : lateRunner_; }
+
  private:
-  double winShare(int post) const;
+  double winShare(int post) const { return winShareAt(post, minutesToPost_); }
+  // The crowd's opinion at that many minutes to post.
+  double winShareAt(int post, int minutes) const;
+  // The money one minute's opinion puts on the runner in a pool, per dollar of the win pool.
+  double poolShareAt(Pool pool, int post, int minutes) const;
 
   int race_;
   int minutesToPost_ = 0;
@@ -48,6 +57,7 @@ class ToteMarket {
   std::array<double, kRunners> strength_{};
   std::array<std::string, kRunners> names_;
   std::array<std::string, kRunners> morningLines_;
+  int lateRunner_ = 0;
 };
 
 // The odds a tote prints for a chance paying `odds` to 1, broken down to its ladder.

@@ -61,4 +61,23 @@ void copyThroughTemporary(const fs::path& from, const fs::path& to) {
   }
 }
 
+void appendWhole(const fs::path& file, std::string_view text) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) failWith("append", file, errno);
+  const off_t before = ::lseek(fd, 0, SEEK_END);
+  // One write call: appends to a file are not interleaved or cut by another writer.
+  const ssize_t written = ::write(fd, text.data(), text.size());
+  const int error = errno;
+  // A short write (a full disk) is taken back: the file keeps no part of the text.
+  if (written >= 0 && written != static_cast<ssize_t>(text.size()) && before >= 0) {
+    [[maybe_unused]] const int undone = ::ftruncate(fd, before);
+  }
+  const bool whole = written == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+  const int syncError = errno;
+  ::close(fd);
+  if (written < 0) failWith("append", file, error);
+  if (!whole)
+    failWith("append", file, written == static_cast<ssize_t>(text.size()) ? syncError : EIO);
+}
+
 }  // namespace korvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace korvane {
 
@@ -19,5 +20,9 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& file);
 // Copies through the temporary name beside the target, replacing a file of the target's name in
 // one step; a half-made copy never stands under the real name. The temporary goes on failure.
 void copyThroughTemporary(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Appends text to a file (made when absent) in one write and forces it to the disk: a crash or
+// a stop leaves the file with all of it or none of it.
+void appendWhole(const std::filesystem::path& file, std::string_view text);
 
 }  // namespace korvane

@@ -1,5 +1,6 @@
 #include "core/tote/ToteCapture.h"
 
+#include "core/base/IniFile.h"
 #include "core/base/JobGate.h"
 #include "core/base/Numbers.h"
 #include "core/base/UserPort.h"
@@ -66,17 +67,15 @@ class Capturing {
   UserPort& port_;
 };
 
-bool holdsNoData(std::string_view capture) {
-  return capture.empty() || capture.find(kViewerNoOdds) != std::string_view::npos;
-}
-
 void note(ToteUpdateResult& result, const ParseOutcome& outcome) {
   if (!outcome.note.empty()) result.notes.push_back(outcome.note);
 }
 
-ToteUpdateResult noData(UserPort& port) {
+ToteUpdateResult noData(UserPort& port, const std::string& capture) {
   port.message(kNoDataMessage, Icon::None);
-  return {ToteUpdateResult::Outcome::NoData, {kNoDataMessage}};
+  ToteUpdateResult result{ToteUpdateResult::Outcome::NoData, {kNoDataMessage}};
+  result.wpsText = capture;
+  return result;
 }
 
 ToteUpdateResult readLink2Tote(Capturing& s, ToteBoard& board, const ToteContext& context) {
@@ -84,20 +83,22 @@ ToteUpdateResult readLink2Tote(Capturing& s, ToteBoard& board, const ToteContext
   s.ClickAt(kLink2ToteWin, kLink2ToteRow);
   s.pause(kLink2TotePause);
   const std::string wps = s.Capture();
-  if (holdsNoData(wps)) return noData(*context.port);
+  if (HoldsNoOdds(wps)) return noData(*context.port, wps);
+  result.wpsText = wps;
   note(result, ParseWPS(board, wps, context));
-  if (s.stopped(result)) return result;
+  if (context.wpsOnly || s.stopped(result)) return result;
 
   s.ClickAt(kLink2TotePerfecta, kLink2ToteRow);
   s.pause(kLink2TotePause);
-  const std::string perfecta = s.Capture();
+  result.perfectaText = s.Capture();
   s.pumpEvents();
-  note(result, ParsePerfecta(board, perfecta, context));
+  note(result, ParsePerfecta(board, result.perfectaText, context));
   if (s.stopped(result)) return result;
 
   s.ClickAt(kLink2ToteQuinela, kLink2ToteRow);
   s.pause(kLink2TotePause);
-  note(result, ParseQuinela(board, s.Capture(), context));
+  result.quinelaText = s.Capture();
+  note(result, ParseQuinela(board, result.quinelaText, context));
 
   s.ClickAt(kLink2ToteWin, kLink2ToteRow);
   return result;
@@ -118,9 +119,14 @@ ToteUpdateResult readRacingChannel(Capturing& s, ToteBoard& board, const ToteCon
   s.pause(kRacingChannelPause);
   s.ClickAt(d, y0 - kTextAbove);
   const std::string wps = s.Capture();
-  if (holdsNoData(wps)) return noData(*context.port);
+  if (HoldsNoOdds(wps)) return noData(*context.port, wps);
+  result.wpsText = wps;
   note(result, ParseWPS(board, wps, context));
   if (s.stopped(result)) return result;
+  if (context.wpsOnly) {
+    s.ClickAt(d, y0);
+    return result;
+  }
 
   // Perfecta, then quinela: the bet's tab, the probables switch, the text.
   const auto probables = [&](int tab) {
@@ -131,12 +137,13 @@ ToteUpdateResult readRacingChannel(Capturing& s, ToteBoard& board, const ToteCon
     s.ClickAt(d, y0 - kTextAbove);
     return s.Capture();
   };
-  const std::string perfecta = probables(d + kTab);
+  result.perfectaText = probables(d + kTab);
   s.pumpEvents();
-  note(result, ParsePerfecta(board, perfecta, context));
+  note(result, ParsePerfecta(board, result.perfectaText, context));
   if (s.stopped(result)) return result;
   if (quinela) {
-    note(result, ParseQuinela(board, probables(d + 2 * kTab), context));
+    result.quinelaText = probables(d + 2 * kTab);
+    note(result, ParseQuinela(board, result.quinelaText, context));
   } else {
     board.GridQuinela.clear();
   }
@@ -145,6 +152,10 @@ ToteUpdateResult readRacingChannel(Capturing& s, ToteBoard& board, const ToteCon
 }
 
 }  // namespace
+
+bool HoldsNoOdds(std::string_view capture) {
+  return capture.empty() || capture.find(kViewerNoOdds) != std::string_view::npos;
+}
 
 std::string_view ToteWindowTitle(ToteSource source) {
   return source == ToteSource::Link2Tote ? "Paydog Link2Tote" : "Web Bet";
@@ -160,6 +171,13 @@ int RacingChannelWinX(std::string_view firstCapture, int x0) {
   if (!holds("QIN")) d -= kTab;
   if (holds("DDB")) d -= kTab;
   return d;
+}
+
+ClickPoint ReadClickPoint(const std::filesystem::path& globalSettings) {
+  ClickPoint point;
+  for (auto [key, value] : {std::pair{"Mousex", &point.x}, std::pair{"Mousey", &point.y}})
+    if (const auto read = ToInteger16(ReadIni("SETTINGS", key, globalSettings))) *value = *read;
+  return point;
 }
 
 bool IsValidPosition(std::string_view text) {

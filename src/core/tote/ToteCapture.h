@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,16 +44,29 @@ struct ClickPoint {
   int y = 500;
 };
 
+// The first click point the application settings keep (section "SETTINGS", keys "Mousex" and
+// "Mousey"); a value that is empty or no number keeps the default.
+ClickPoint ReadClickPoint(const std::filesystem::path& globalSettings);
+
 // How an update went: whether it got past the first capture (the post time alert applies
 // then) and the notes that tell the status bar what was kept and why. A stop asked of the job
 // (the program closing) ends it between two views, the tables read so far kept.
 struct ToteUpdateResult {
   enum class Outcome { NoViewer, NoData, Captured, Stopped };
+  ToteUpdateResult() = default;
+  ToteUpdateResult(Outcome outcome, std::vector<std::string> notes)
+      : outcome(outcome), notes(std::move(notes)) {}
+
   Outcome outcome = Outcome::NoViewer;
   std::vector<std::string> notes;
+  // The texts handed to the parsers, as captured; empty for a view not read.
+  std::string wpsText, perfectaText, quinelaText;
 
   bool captured() const { return outcome == Outcome::Captured; }
 };
+
+// A first capture that holds nothing to read: empty, or the viewer's "no odds" text.
+bool HoldsNoOdds(std::string_view capture);
 
 // Finds the viewer of the chosen source, brings it to the top and reads its views in turn,
 // handing each capture to its parser, as the job the caller holds (the gate lets one long job

@@ -3,6 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+
 namespace korvane {
 
 namespace {
@@ -68,6 +71,16 @@ float RatingToPercent(std::int16_t b, PoolKind kind, std::int16_t takeout) {
                                 3);
   }
   return 0;
+}
+
+std::optional<double> OddsValue(std::string_view odds) {
+  odds = trimSpaces(odds);
+  const std::size_t dash = odds.find('-');
+  const auto to = readDecimal(odds.substr(0, dash));
+  const auto by = dash == std::string_view::npos ? std::optional<double>(1)
+                                                 : readDecimal(odds.substr(dash + 1));
+  if (!to || !by || *to <= 0 || *by <= 0) return std::nullopt;
+  return *to / *by;
 }
 
 std::optional<double> ExpectedReturn(double winShare, double poolShare, PoolKind kind) {

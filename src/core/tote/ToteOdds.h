@@ -22,6 +22,10 @@ float RatingToPercent(std::int16_t b, PoolKind kind, std::int16_t takeout);
 // 17.1% takeout). nullopt for the win kind or a share that is not above zero.
 std::optional<double> ExpectedReturn(double winShare, double poolShare, PoolKind kind);
 
+// The crowd's win odds to one as a number: "5-2" is 2.5, "2" is 2, "1-9" about 0.111. nullopt
+// for a scratched runner ("0") and for a text that is no odds.
+std::optional<double> OddsValue(std::string_view odds);
+
 // Expected returns from here on are worth a bet: they are marked on the board.
 inline constexpr double kGoodExpectedReturn = 1.14;
 

@@ -239,6 +239,23 @@ ToteGrid expectedReturns(const Runners& runners, const ToteGrid& wps) {
   return grid;
 }
 
+WpsCapture wpsNumbers(const Runners& runners, const ToteGrid& wps, const ToteBoard& board) {
+  WpsCapture out;
+  out.race = board.ToteRaceNumber;
+  out.minutesToPost = board.MinutesToPost;
+  for (std::size_t r = 0; r < kRunners; ++r) {
+    const RunnerTexts& runner = runners[r];
+    if (!runner.found()) continue;
+    out.odds[r] = std::string(trimSpaces(*runner.texts[0]));
+    for (std::size_t k = 0; k < 3; ++k)
+      if (runner.texts[k + 1]) out.pools[r][k] = ToDouble(*runner.texts[k + 1]);
+  }
+  for (int k = 0; k < 3; ++k)
+    out.totals[std::size_t(k)] =
+        static_cast<std::int64_t>(ToDouble(wps.at(kTotalRow, WinPool + k)).value_or(0));
+  return out;
+}
+
 // The race number and minutes to post, read from the capture's head into the board.
 struct Head {
   std::size_t mtp = kNone;  // where the minutes-to-post marker starts
@@ -322,6 +339,14 @@ constexpr std::size_t kOneRow = 9;
 
 }  // namespace
 
+std::optional<double> WpsCapture::share(int post, Pool pool) const {
+  if (post < 1 || post > kRunners) return std::nullopt;
+  const auto& own = pools[std::size_t(post - 1)][std::size_t(pool)];
+  const std::int64_t total = totals[std::size_t(pool)];
+  if (!own || total == 0) return std::nullopt;
+  return *own / double(total) * 100;
+}
+
 ParseOutcome ParseWPS(ToteBoard& board, std::string_view capture, const ToteContext& context) {
   const bool link2Tote = context.source == ToteSource::Link2Tote;
   const Head head = link2Tote ? readLink2ToteHead(board, capture, context)
@@ -356,6 +381,7 @@ ParseOutcome ParseWPS(ToteBoard& board, std::string_view capture, const ToteCont
   for (int column : {WinPool, PlacePool, ShowPool})
     grid.at(kTotalRow, column) = std::to_string(poolTotal(grid, column));
   ToteGrid returns = expectedReturns(runners, grid);
+  WpsCapture numbers = wpsNumbers(runners, grid, board);
   writeShares(grid);
 
   ParseOutcome outcome;
@@ -365,6 +391,7 @@ ParseOutcome ParseWPS(ToteBoard& board, std::string_view capture, const ToteCont
 
   board.GridWPS = std::move(grid);
   board.GridReturn = std::move(returns);
+  board.wps = std::move(numbers);
   return outcome;
 }
 

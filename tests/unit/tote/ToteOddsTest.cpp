@@ -37,6 +37,18 @@ TEST(RatingToPercent, FollowsTheThreeLinesOfEachKind) {
   EXPECT_GT(RatingToPercent(100, PoolKind::Show, 18), RatingToPercent(90, PoolKind::Show, 18));
 }
 
+TEST(OddsValue, ReadsTheToteOddsToOne) {
+  EXPECT_DOUBLE_EQ(*OddsValue("5-2"), 2.5);
+  EXPECT_DOUBLE_EQ(*OddsValue("2"), 2);
+  EXPECT_DOUBLE_EQ(*OddsValue(" 1-9 "), 1.0 / 9);
+  EXPECT_DOUBLE_EQ(*OddsValue("99"), 99);
+  // A scratched runner ("SC" and "Scr" read as 0) and what is no odds have none.
+  for (const char* odds : {"0", "", "-", "5-", "-2", "5-0", "SC", "x"}) {
+    SCOPED_TRACE(odds);
+    EXPECT_FALSE(OddsValue(odds));
+  }
+}
+
 TEST(ExpectedReturn, IsThePublishedLineOfTheShareRatio) {
   // A runner with a fifth of the win pool and a tenth of the place pool: ratio 2.
   EXPECT_DOUBLE_EQ(*ExpectedReturn(0.2, 0.1, PoolKind::Place), 0.319 + 0.559 * 2);
