@@ -156,6 +156,10 @@ void printTable(std::ostream& out, const ToteBoard& board, Table table, bool csv
   }
   if (table == Table::Wps) out << board.lblRaceNumber << "\n" << board.lblMTP << "\n";
   printGrid(out, cells);
+  bool marked = false;
+  for (const auto& row : cells)
+    for (const std::string& cell : row) marked = marked || cell.ends_with('*');
+  if (marked) out << "* marked on the board\n";
 }
 
 std::string readCapture(const std::string& file) {

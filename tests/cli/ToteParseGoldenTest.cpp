@@ -2,6 +2,7 @@
 // table, or is refused with its expected message.
 #include <gtest/gtest.h>
 
+#include "core/base/Text.h"
 #include "e2e/CliInProcess.h"
 #include "support/ToteGolden.h"
 
@@ -20,7 +21,9 @@ TEST_P(ToteParseGoldenTest, EveryTextPrintsItsExpectedTable) {
     const CliResult run = runInProcess(c.parse(kind));
     if (c.refused(kind)) {
       EXPECT_EQ(run.code, 1);
-      EXPECT_EQ(run.err, readWhole(c.file(kind, ".err")));
+      // The message names the file as given: here without its folder.
+      EXPECT_EQ(replaceAll(run.err, c.folder.string() + "/", ""),
+                readWhole(c.file(kind, ".err")));
       EXPECT_EQ(run.out, "");
     } else {
       EXPECT_EQ(run.code, 0) << run.err;

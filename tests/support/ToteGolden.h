@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ struct ToteGoldenCase {
     return line;
   }
 };
+
+// Test names show the folder.
+inline void PrintTo(const ToteGoldenCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 inline std::string readWhole(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -1,6 +1,7 @@
 // The golden folders of tote captures read by the tote board window and by `tote parse`, side by
 // side: the window's tables hold the cells the command prints, and both refuse the same texts
 // with the same message.
+#include <QLabel>
 #include <QTableWidget>
 
 #include "MainWindowTest.h"
@@ -95,11 +96,17 @@ TEST_P(ToteBoardGoldenTest, TheWindowShowsWhatTheCommandPrints) {
     if (c.refused(kind)) {
       const CliResult run = runInProcess(c.parse(kind));
       ASSERT_EQ(run.code, 1);
-      // A box for the person, or the note on the status bar that the command's message ends in.
-      const std::string said = port.boxTexts().empty()
-                                   ? board->sbStatus->panel(1)->text().toStdString()
-                                   : port.boxTexts().front();
-      EXPECT_TRUE(run.err.ends_with(said + "\n")) << run.err << " / " << said;
+      // The same box for the person; or the note the status bar shows, which ends the command's
+      // message.
+      if (!port.boxTexts().empty()) {
+        EXPECT_EQ(port.boxTexts().front() + "\n", run.err);
+      } else {
+        const std::string note = run.err.substr(run.err.find("  ") + 2);
+        EXPECT_NE(
+            board->sbStatus->panel(1)->text().toStdString().find(note.substr(0, note.size() - 1)),
+            std::string::npos)
+            << run.err;
+      }
       for (const auto& row : shownCells(*board, kind))
         for (const std::string& cell : row) EXPECT_EQ(cell, "");  // nothing shown
       continue;

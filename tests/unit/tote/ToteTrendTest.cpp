@@ -20,7 +20,7 @@ TEST(ToteTrend, LateMoneyIsTheWinShareGainedOverTheLastTwoCaptures) {
   EXPECT_FALSE(trend.lateMoney(3, 3));
   EXPECT_TRUE(trend.lateMoney(3, 2.5));  // the gain reaches the figure exactly
   // Only the last two count: 22.5% then 30% is 7.5 points.
-  trend.add(capture(4, 3, {600, 300, 386}));
+  trend.add(capture(4, 3, {500, 200, 300}));
   EXPECT_NEAR(*trend.winShareGain(3), 30.0 - 22.5, 1e-9);
   EXPECT_TRUE(trend.lateMoney(3, 3));
   EXPECT_FALSE(trend.lateMoney(1, 3));
