@@ -22,8 +22,7 @@ TEST_P(ToteParseGoldenTest, EveryTextPrintsItsExpectedTable) {
     if (c.refused(kind)) {
       EXPECT_EQ(run.code, 1);
       // The message names the file as given: here without its folder.
-      EXPECT_EQ(replaceAll(run.err, c.folder.string() + "/", ""),
-                readWhole(c.file(kind, ".err")));
+      EXPECT_EQ(replaceAll(run.err, c.folder.string() + "/", ""), readWhole(c.file(kind, ".err")));
       EXPECT_EQ(run.out, "");
     } else {
       EXPECT_EQ(run.code, 0) << run.err;
