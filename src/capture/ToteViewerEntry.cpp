@@ -2,7 +2,6 @@
 // neither links X11 nor, for the shell, a GUI toolkit.
 #include <QGuiApplication>
 #include <cstdlib>
-#include <memory>
 
 #include "capture/X11ToteViewer.h"
 
@@ -25,9 +24,14 @@ void needToolkit() {
   static int argc = 1;
   static char name[] = "korvane";
   static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QGuiApplication> toolkit;
   qputenv("QT_QPA_PLATFORM", "xcb");
-  toolkit = std::make_unique<QGuiApplication>(argc, argv);
+  static QGuiApplication* toolkit = nullptr;
+  toolkit = new QGuiApplication(argc, argv);
+  // Gone at exit before what the toolkit loaded for the display (registered after it).
+  std::atexit([] {
+    delete toolkit;
+    toolkit = nullptr;
+  });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ExpectedTote.h"
 #include "MainWindowTest.h"
 #include "TodaysCard.h"
+#include "ViewerProcess.h"
 #include "capture/X11ToteViewer.h"
 #include "core/handicap/RaceProgram.h"
 #include "ui/PanelStatusBar.h"
@@ -21,48 +22,6 @@ namespace {
 using toteview::ScreenOptions;
 using toteview::ToteScreen;
 using toteview::ViewerKind;
-
-// The simulated viewer as its own program, its clock standing still.
-class ViewerProcess {
- public:
-  explicit ViewerProcess(const ScreenOptions& o) {
-    QStringList args = {"--kind",      o.kind == ViewerKind::Link2Tote ? "link2tote" : "webbet",
-                        "--race",      QString::number(o.race),
-                        "--mtp",       QString::number(o.minutesToPost),
-                        "--minute-ms", "0"};
-    QStringList bets;
-    for (const std::string& bet : o.bets) bets << QString::fromStdString(bet);
-    args << "--bets" << bets.join(',');
-    QStringList scratched;
-    for (int post : o.scratched) scratched << QString::number(post);
-    if (!scratched.empty()) args << "--scratch" << scratched.join(',');
-    process_.start(QStringLiteral(KORVANE_BIN_DIR "/korvane-toteview"), args);
-    process_.waitForStarted();
-  }
-  ~ViewerProcess() {
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) process_.kill();
-  }
-
-  // The viewer goes at once, its windows with it.
-  void kill() {
-    process_.kill();
-    process_.waitForFinished(5000);
-  }
-
-  // Waits until the viewer's window is on the desktop.
-  bool waitForWindow(const std::string& title) {
-    X11ToteViewer desktop;
-    for (int i = 0; i < 100; ++i) {
-      if (desktop.find(title) == ToteViewer::Search::Found) return true;
-      QTest::qWait(100);
-    }
-    return false;
-  }
-
- private:
-  QProcess process_;
-};
 
 ToteGrid shown(const QTableWidget* table) {
   ToteGrid grid(table->rowCount(), table->columnCount());
