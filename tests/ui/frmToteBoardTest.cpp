@@ -12,6 +12,7 @@
 #include "TodaysCard.h"
 #include "core/base/IniFile.h"
 #include "core/base/JobGate.h"
+#include "core/base/Numbers.h"
 #include "core/handicap/RaceProgram.h"
 #include "core/tote/ToteParser.h"
 #include "ui/PanelStatusBar.h"
@@ -249,6 +250,42 @@ TEST_F(ToteBoardTest, TakeoutAndClickPointAreWrittenToTheSettingsFiles) {
   b.close();
   QCoreApplication::processEvents();
   EXPECT_EQ(openBoard().MouseX, 1000);
+}
+
+TEST_F(ToteBoardTest, OddsLinesFollowTheRacesCapturesAndLateMoneyIsMarked) {
+  showViewer(ViewerKind::WebBet, 2, 3);
+  frmToteBoard& b = openBoard();
+  const int late = screens.screens[0].market().lateRunner();
+  ASSERT_GT(late, 0);
+  // Two minutes out the late bet comes in on one runner.
+  screens.screens[0].minutePassed();
+  b.mnuRefresh->trigger();
+  const auto lateCell = [&b](int post) { return b.GridTrend->item(post, 2); };
+  const QColor orange(255, 165, 0);
+  EXPECT_EQ(b.trend().captures().size(), 2u);
+  for (int post = 1; post <= 8; ++post) {
+    SCOPED_TRACE(post);
+    const double gain = *b.trend().winShareGain(post);
+    EXPECT_EQ(lateCell(post)->text().toStdString(), (gain > 0 ? "+" : "") + FormatFixed(gain, 1));
+    EXPECT_EQ(lateCell(post)->background().color() == orange, post == late);
+    EXPECT_EQ(b.GridTrend->item(post, 1)->data(Qt::UserRole).toList().size(), 2);
+  }
+  EXPECT_GE(*b.trend().winShareGain(late), 3);
+
+  // A higher figure, kept in the settings, takes the mark away.
+  port.inputs = {std::string("x"), std::string("50")};
+  b.mnuLateMoney->trigger();
+  EXPECT_EQ(b.mnuLateMoney->text().toStdString(), "Late Money = 3");
+  b.mnuLateMoney->trigger();
+  EXPECT_EQ(b.mnuLateMoney->text().toStdString(), "Late Money = 50");
+  EXPECT_EQ(ReadIni("SETTINGS", "LATEMONEYPOINTS", session.paths.globalSettings()), "50");
+  EXPECT_NE(lateCell(late)->background().color(), orange);
+
+  // The tote moves on to the next race: its line starts again.
+  showViewer(ViewerKind::WebBet, 3, 9);
+  b.mnuRefresh->trigger();
+  EXPECT_EQ(b.trend().captures().size(), 1u);
+  EXPECT_EQ(lateCell(late)->text().toStdString(), "");
 }
 
 TEST_F(ToteBoardTest, ClosedDuringAnUpdateItGoesWhenTheUpdateEnds) {
