@@ -21,7 +21,10 @@ expect() {  # expect "WANTED" WORD... : the completions of the last word
 expect "results" res
 expect "download catch-up fill refresh" results ""
 expect "--help --date --tod --race --csv --chances" --home /tmp --track 2 card --
-expect "init settings results card tips stats create backtest bets chances" --home settings ""
+expect "init settings results card tips stats create backtest bets chances tote" --home settings ""
+expect "parse capture log" tote ""
+expect "link2tote" tote log --source l
+expect "perfecta" tote parse --kind p
 expect "0 1 2 3" --track ""
 expect "Evening" card --tod E
 expect "" card --date ""
