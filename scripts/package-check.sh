@@ -64,4 +64,9 @@ done
 cmp -s "$share/Settings/generic.ini" "$home/Settings/handicap0.ini" ||
   fail "the track's settings are not the package's template"
 
+# The shell reaches the tote capture module where the package put it (the module, not the
+# shell, tells that there is no display).
+tote=$(env -u DISPLAY "$cli" tote capture 2>&1) && fail "tote capture without a display succeeded"
+[[ $tote == *"DISPLAY is not set"* ]] || fail "korvane-cli does not load the tote capture: $tote"
+
 echo "package-check: the package installs, and its programs make and fill $home"

@@ -6,6 +6,7 @@
 
 #include "MainWindowTest.h"
 #include "e2e/CliInProcess.h"
+#include "core/tote/ToteViewerModule.h"
 #include "support/ToteGolden.h"
 #include "ui/PanelStatusBar.h"
 #include "ui/frmToteBoard.h"
@@ -15,9 +16,9 @@ namespace {
 
 // A viewer that hands out a golden folder's texts in the order the board captures them: for the
 // Racing Channel the win/place/show text first stands for the bet's pools view too.
-class GoldenViewer : public ToteViewer {
+class GoldenViewer : public NoToteDesktop {
  public:
-  GoldenViewer(const ToteGoldenCase& c, bool link2Tote) {
+  GoldenViewer(const ToteGoldenCase& c, bool link2Tote) : NoToteDesktop({}) {
     const auto text = [&c](const char* kind) {
       return c.has(kind) ? readWhole(c.file(kind, ".txt")) : std::string();
     };
@@ -25,12 +26,6 @@ class GoldenViewer : public ToteViewer {
     for (const char* kind : ToteGoldenCase::kKinds) texts_.push_back(text(kind));
   }
   Search find(std::string_view) override { return Search::Found; }
-  void bringToTop() override {}
-  void movePointer(int, int) override {}
-  void pressLeft() override {}
-  void releaseLeft() override {}
-  void sendKeys(std::string_view) override {}
-  void clearClipboard() override {}
   std::string clipboardText() override {
     return next_ < texts_.size() ? texts_[next_++] : std::string();
   }
