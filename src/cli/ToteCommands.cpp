@@ -63,7 +63,8 @@ void addValueOptions(CLI::App* command, ToteOptions& o) {
   command->add_option("--tod", o.tod, "The card: Afternoon or Evening");
   command->add_option("--race", o.race, "The race of the card (default: the tote's race)")
       ->check(CLI::PositiveNumber);
-  command->add_option("--takeout", o.takeout, "The takeout %% (default: the track's setting)")
+  command
+      ->add_option("--takeout", o.takeout, "The takeout in percent (default: the track's setting)")
       ->check(CLI::Range(0, 100));
   auto* mine = command->add_flag("--my-odds", o.myOdds,
                                  "The top pick's values from its power rating (the default)");
@@ -182,9 +183,13 @@ void parseCommand(CliContext& ctx, const ToteOptions& o) {
   const std::string capture = readCapture(o.file);
   const Table table = tableOf(o.kind);
   CardForTote card(ctx, o);
+  // Only the win/place/show view names its race: the card of a probables view is chosen.
+  if (card.wanted() && table != Table::Wps && o.race == 0)
+    throw CommandFailed("A " + o.kind + " capture names no race: choose the card's with --race.");
   Session* s = card.wanted() ? &ctx.openSession() : nullptr;
   const auto work = [&] {
     const ToteContext context = contextOf(o, s, &card, ctx.port());
+    if (s && table != Table::Wps) card.follow(*s, o.race);
     // The board stops at this before reading anything, as it does after its first capture.
     if (table == Table::Wps && HoldsNoOdds(capture)) throw CommandFailed(kNoDataMessage);
     ToteBoard board;
