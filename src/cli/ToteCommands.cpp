@@ -14,6 +14,7 @@
 #include "cli/Interrupt.h"
 #include "cli/ProgramChoice.h"
 #include "cli/TextTables.h"
+#include "core/app/ToteChances.h"
 #include "core/base/DurableFiles.h"
 #include "core/base/JobGate.h"
 #include "core/base/Text.h"
@@ -23,6 +24,7 @@
 #include "core/tote/ToteCapture.h"
 #include "core/tote/ToteLog.h"
 #include "core/tote/ToteParser.h"
+#include "core/tote/ToteSettings.h"
 #include "core/tote/ToteViewerModule.h"
 
 namespace korvane {
@@ -135,20 +137,25 @@ TextGrid cellsOf(const ToteGrid& grid, bool marks) {
   return cells;
 }
 
-// The win/place/show table with the expected returns beside it, as the board shows them.
-TextGrid wpsCells(const ToteBoard& board, bool marks) {
+// The win/place/show table with the tables beside it (their post columns left out), as the
+// board shows them: the expected returns, and the win chances when there are any.
+TextGrid wpsCells(const ToteBoard& board, const std::optional<ToteGrid>& chances, bool marks) {
   TextGrid cells = cellsOf(board.GridWPS, marks);
-  const TextGrid returns = cellsOf(board.GridReturn, marks);
-  for (std::size_t r = 0; r < cells.size(); ++r)
-    for (std::size_t c = 1; c < returns[r].size(); ++c) cells[r].push_back(returns[r][c]);
+  for (const ToteGrid* beside : {&board.GridReturn, chances ? &*chances : nullptr}) {
+    if (!beside) continue;
+    const TextGrid more = cellsOf(*beside, marks);
+    for (std::size_t r = 0; r < cells.size(); ++r)
+      for (std::size_t c = 1; c < more[r].size(); ++c) cells[r].push_back(more[r][c]);
+  }
   return cells;
 }
 
 enum class Table { Wps, Perfecta, Quinela };
 
-void printTable(std::ostream& out, const ToteBoard& board, Table table, bool csv) {
+void printTable(std::ostream& out, const ToteBoard& board, Table table, bool csv,
+                const std::optional<ToteGrid>& chances = std::nullopt) {
   const bool marks = !csv;
-  const TextGrid cells = table == Table::Wps        ? wpsCells(board, marks)
+  const TextGrid cells = table == Table::Wps        ? wpsCells(board, chances, marks)
                          : table == Table::Perfecta ? cellsOf(board.GridPerfecta, marks)
                                                     : cellsOf(board.GridQuinela, marks);
   if (csv) {
@@ -161,6 +168,13 @@ void printTable(std::ostream& out, const ToteBoard& board, Table table, bool csv
   for (const auto& row : cells)
     for (const std::string& cell : row) marked = marked || cell.ends_with('*');
   if (marked) out << "* marked on the board\n";
+}
+
+// The win chances of the card's race beside the table, when a fit is stored for the track.
+std::optional<ToteGrid> chancesFor(Session* s, const CardForTote& card, const ToteBoard& board) {
+  if (!s || !card.card()) return std::nullopt;
+  return ToteChances(*s, *card.card(), board.wps,
+                     ToteSettings::read(s->paths.globalSettings()).edgePercent);
 }
 
 std::string readCapture(const std::string& file) {
@@ -201,7 +215,8 @@ void parseCommand(CliContext& ctx, const ToteOptions& o) {
       throw CommandFailed(o.file + " is not a " + o.kind + " capture of the " +
                           viewerName(context.source) + " viewer.  " + outcome.note);
     if (!outcome.note.empty()) ctx.err << outcome.note << std::endl;
-    printTable(ctx.out, board, table, o.csv);
+    printTable(ctx.out, board, table, o.csv,
+               table == Table::Wps ? chancesFor(s, card, board) : std::nullopt);
   };
   if (s)
     withDatabase(*s, work);
@@ -249,12 +264,13 @@ void captureCommand(CliContext& ctx, const ToteOptions& o) {
     if (!o.save.empty()) saveCaptures(o.save, result);
     if (!result.captured()) throw CommandFailed("");
     for (const std::string& note : result.notes) ctx.err << note << std::endl;
+    const auto chances = chancesFor(card.wanted() ? &s : nullptr, card, board);
     if (o.csv) {
       for (Table t : {Table::Wps, Table::Perfecta, Table::Quinela})
-        printTable(ctx.out, board, t, true);
+        printTable(ctx.out, board, t, true, t == Table::Wps ? chances : std::nullopt);
       return;
     }
-    printTable(ctx.out, board, Table::Wps, false);
+    printTable(ctx.out, board, Table::Wps, false, chances);
     ctx.out << "\n";
     printTable(ctx.out, board, Table::Perfecta, false);
     ctx.out << "\n";

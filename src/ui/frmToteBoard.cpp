@@ -15,6 +15,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/app/ToteChances.h"
 #include "core/base/IniFile.h"
 #include "core/base/JobGate.h"
 #include "core/base/Numbers.h"
@@ -52,6 +53,9 @@ constexpr const char* kLateMoneyPrompt =
     "Enter the points of the win pool a runner must gain between the last two captures to show "
     "as late money";
 const QColor kLateMoneyColour(255, 165, 0);
+constexpr int kChanceCellWidth = 62;
+constexpr const char* kEdgePrompt =
+    "Enter the edge in percent from which a runner's value against the crowd's odds is marked";
 
 struct Axis {
   const char* name;  // "X", "Y"
@@ -138,6 +142,7 @@ frmToteBoard::frmToteBoard(Session& session, frmEntries& mainWindow,
       GridReturn(
           grid("GridReturn", ToteBoard::kWpsRows, ToteBoard::kReturnColumns, kReturnCellWidth)),
       GridTrend(grid("GridTrend", ToteBoard::kWpsRows, kTrendColumns, kTrendCellWidth)),
+      GridChances(grid("GridChances", ToteBoard::kWpsRows, kToteChanceColumns, kChanceCellWidth)),
       GridPerfecta(grid("GridPerfecta", ToteBoard::kProbableRows, ToteBoard::kProbableColumns,
                         kProbableCellWidth)),
       GridQuinela(grid("GridQuinela", ToteBoard::kProbableRows, ToteBoard::kProbableColumns,
@@ -173,9 +178,14 @@ frmToteBoard::frmToteBoard(Session& session, frmEntries& mainWindow,
   pools->addWidget(GridReturn);
   pools->addWidget(GridTrend);
   pools->addStretch(1);
+  GridChances->setToolTip(
+      QStringLiteral("Win chances of the card's dogs from the fit stored for the track; edge: "
+                     "chance x (crowd odds + 1) - 1, green above the set threshold; stake: a "
+                     "quarter of the Kelly fraction of the bankroll."));
   auto* probables = new QHBoxLayout;
   probables->addWidget(GridPerfecta);
   probables->addWidget(GridQuinela);
+  probables->addWidget(GridChances);
   probables->addStretch(1);
   auto* central = new QWidget;
   auto* layout = new QVBoxLayout(central);
@@ -191,6 +201,7 @@ frmToteBoard::frmToteBoard(Session& session, frmEntries& mainWindow,
   ToteTimer->setInterval(rhythm_.Interval);
   connect(ToteTimer, &QTimer::timeout, this, &frmToteBoard::ToteTimer_Timer);
   ToteTimer->start();
+  chances_ = ToteChanceTable({}, board_.wps, toteSettings_.edgePercent, {});
   showBoard();
 }
 
@@ -207,6 +218,7 @@ void frmToteBoard::buildMenus() {
   mnuSettings->addMenu(alert);
   mnuTakeout = entry(mnuSettings, "mnuTakeout", "Takeout = ", false);
   mnuLateMoney = entry(mnuSettings, "mnuLateMoney", "Late Money = ", false);
+  mnuEdge = entry(mnuSettings, "mnuEdge", "Edge Threshold = ", false);
   bar->addMenu(mnuSettings);
 
   mnuOptions = submenu(this, "mnuOptions", "&Options");
@@ -244,6 +256,7 @@ void frmToteBoard::buildMenus() {
   }
   connect(mnuTakeout, &QAction::triggered, this, &frmToteBoard::mnuTakeout_Click);
   connect(mnuLateMoney, &QAction::triggered, this, &frmToteBoard::mnuLateMoney_Click);
+  connect(mnuEdge, &QAction::triggered, this, &frmToteBoard::mnuEdge_Click);
   connect(mnuRefresh, &QAction::triggered, this, &frmToteBoard::UpdateTote);
   connect(mnuHelp, &QAction::triggered, this, [this] {
     HelpViewer::showTopic(this, session_.paths.helpFolder(), QStringLiteral("Tote Board.htm"));
@@ -286,6 +299,8 @@ void frmToteBoard::Form_Load() {
   toteSettings_ = ToteSettings::read(session_.paths.globalSettings());
   mnuLateMoney->setText(QStringLiteral("Late Money = ") +
                         QString::fromStdString(ShortestDecimal(toteSettings_.lateMoneyPoints)));
+  mnuEdge->setText(QStringLiteral("Edge Threshold = ") +
+                   QString::fromStdString(ShortestDecimal(toteSettings_.edgePercent)) + "%");
   UpdateTote();
 }
 
@@ -335,7 +350,10 @@ void frmToteBoard::UpdateTote() {
     job->status("Reading the tote...");
     board_.wps = {};
     result = korvane::UpdateTote(*job, *viewer_, board_, context(), {MouseX, MouseY});
-    if (!board_.wps.empty()) trend_.add(board_.wps);
+    if (!board_.wps.empty()) {
+      trend_.add(board_.wps);
+      computeChances();
+    }
   }
   job.reset();
   showBoard();
@@ -357,8 +375,18 @@ void frmToteBoard::showBoard() {
   showGrid(GridQuinela, board_.GridQuinela, yellow);
   showGrid(GridReturn, board_.GridReturn, QColor(144, 238, 144));
   showTrend();
+  showGrid(GridChances, chances_, QColor(144, 238, 144));
   lblRaceNumber->setText(QString::fromStdString(board_.lblRaceNumber));
   lblMTP->setText(QString::fromStdString(board_.lblMTP));
+}
+
+void frmToteBoard::computeChances() {
+  const RaceCardView& card = *mainWindow_.raceCard;
+  std::optional<ToteGrid> table;
+  if (card.isCardShown())
+    table = ToteChances(session_, card.card(), board_.wps, toteSettings_.edgePercent);
+  // Without a stored fit or a card of this race: the headings and posts only.
+  chances_ = table ? *table : ToteChanceTable({}, board_.wps, toteSettings_.edgePercent, {});
 }
 
 void frmToteBoard::showTrend() {
@@ -440,6 +468,20 @@ void frmToteBoard::mnuLateMoney_Click() {
   mnuLateMoney->setText(QStringLiteral("Late Money = ") +
                         QString::fromStdString(ShortestDecimal(*points)));
   showTrend();
+}
+
+void frmToteBoard::mnuEdge_Click() {
+  const auto answer =
+      session_.port->input(kEdgePrompt, "", ShortestDecimal(toteSettings_.edgePercent));
+  const auto percent = answer ? ReadToteFigure(*answer) : std::nullopt;
+  if (!percent) return;
+  toteSettings_.edgePercent = *percent;
+  WriteIni(kSettingsSection, ToteSettings::kEdgeKey, ShortestDecimal(*percent),
+           session_.paths.globalSettings());
+  mnuEdge->setText(QStringLiteral("Edge Threshold = ") +
+                   QString::fromStdString(ShortestDecimal(*percent)) + "%");
+  if (!board_.wps.empty()) computeChances();
+  showBoard();
 }
 
 void frmToteBoard::mnuMouse_Click(int index) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/app/ToteChances.h"
 #include "core/tote/ToteBoard.h"
 #include "core/tote/ToteCapture.h"
 #include "core/tote/ToteSettings.h"
@@ -49,6 +50,7 @@ class frmToteBoard : public QMainWindow {
   void mnuMTPAlert_Click(int index);  // 0 On, 1 Off
   void mnuTakeout_Click();
   void mnuLateMoney_Click();
+  void mnuEdge_Click();
   void mnuMouse_Click(int index);  // 0 X, 1 Y
   void mnuOdds_Click(int index);   // 0 Use My Odds, 1 Use Crowd Odds
   void mnuBoard_Click(int index);  // 0 Link2Tote, 1 Racing Channel
@@ -64,8 +66,9 @@ class frmToteBoard : public QMainWindow {
   QLabel* lblRaceNumber;
   QLabel* lblMTP;
   QTableWidget* GridWPS;
-  QTableWidget* GridReturn;  // the expected return of place and show bets
-  QTableWidget* GridTrend;   // each runner's odds over this race's captures, and late money
+  QTableWidget* GridReturn;   // the expected return of place and show bets
+  QTableWidget* GridTrend;    // each runner's odds over this race's captures, and late money
+  QTableWidget* GridChances;  // the win chances against the crowd's odds, and stakes
   QTableWidget* GridPerfecta;
   QTableWidget* GridQuinela;
   QTimer* ToteTimer;
@@ -76,6 +79,7 @@ class frmToteBoard : public QMainWindow {
   std::array<QAction*, 2> mnuMTPAlert;    // On, Off
   QAction* mnuTakeout;
   QAction* mnuLateMoney;
+  QAction* mnuEdge;
   QMenu* mnuOptions;
   std::array<QAction*, 2> mnuMouse;  // X, Y
   std::array<QAction*, 2> mnuOdds;
@@ -91,6 +95,7 @@ class frmToteBoard : public QMainWindow {
   void buildMenus();
   void showBoard();
   void showTrend();
+  void computeChances();
   ToteContext context();
   void followRace(int toteRace);
   static void check(const std::array<QAction*, 2>& pair, int index);
@@ -100,6 +105,7 @@ class frmToteBoard : public QMainWindow {
   std::unique_ptr<ToteViewer> viewer_;
   ToteBoard board_;
   ToteTrend trend_;
+  ToteGrid chances_{ToteBoard::kWpsRows, kToteChanceColumns};
   ToteSettings toteSettings_;
   ToteTimerRhythm rhythm_;
   ToteSource source_ = ToteSource::RacingChannel;

@@ -13,7 +13,10 @@
 #include "core/base/IniFile.h"
 #include "core/base/JobGate.h"
 #include "core/base/Numbers.h"
+#include "core/bets/BetRecords.h"
+#include "core/chances/ChanceStore.h"
 #include "core/handicap/RaceProgram.h"
+#include "core/tote/ToteOdds.h"
 #include "core/tote/ToteParser.h"
 #include "ui/PanelStatusBar.h"
 #include "ui/RaceCardView.h"
@@ -286,6 +289,53 @@ TEST_F(ToteBoardTest, OddsLinesFollowTheRacesCapturesAndLateMoneyIsMarked) {
   b.mnuRefresh->trigger();
   EXPECT_EQ(b.trend().captures().size(), 1u);
   EXPECT_EQ(lateCell(late)->text().toStdString(), "");
+}
+
+TEST_F(ToteBoardTest, WinChancesOfAStoredFitBesideTheCrowdsOddsWithStakes) {
+  // A fit that gives every dog the same chance, and a bankroll of $1000.
+  storeChanceReport(*session.db->dbTrack, ChanceReport{});
+  ASSERT_TRUE(SetBankroll(*session.db, "1000"));
+  showViewer(ViewerKind::WebBet, 1, 5);
+  frmToteBoard& b = openBoard();
+  const std::size_t dogs = window->raceCard->card().dogCount();
+  ASSERT_GT(dogs, 0u);
+  const double p = 1.0 / double(dogs);
+  const auto cell = [&b](int post, int column) { return text(b.GridChances, post, column); };
+  EXPECT_EQ(cell(0, 1), "Chance");
+  EXPECT_EQ(cell(0, 4), "Stake");
+  const toteview::ToteMarket& m = screens.screens[0].market();
+  int marked = 0;
+  for (int post = 1; post <= int(dogs); ++post) {
+    SCOPED_TRACE(post);
+    const double odds = *OddsValue(m.odds(post));
+    EXPECT_EQ(cell(post, 1), FormatFixed(p * 100, 1) + "%");
+    EXPECT_EQ(cell(post, 2), FormatFixed((1 - p) / p, 1));
+    const double edge = p * (odds + 1) - 1;
+    EXPECT_EQ(cell(post, 3), (edge > 0 ? "+" : "") + FormatFixed(edge * 100, 1) + "%");
+    // A quarter of edge / odds of $1000, down to the bet window's amounts.
+    const double stake = edge / odds / 4 * 1000;
+    int offered = 0;
+    for (int amount : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 20, 25})
+      if (amount <= stake) offered = amount;
+    EXPECT_EQ(cell(post, 4), offered > 0 ? "$" + std::to_string(offered) : "");
+    const bool green = b.GridChances->item(post, 3)->background().color() == QColor(144, 238, 144);
+    EXPECT_EQ(green, edge * 100 > 5);
+    marked += green;
+  }
+  EXPECT_GT(marked, 0);  // long odds beat an even chance here
+
+  // A higher threshold, kept in the settings, marks nothing.
+  port.inputs = {std::string("99")};
+  b.mnuEdge->trigger();
+  EXPECT_EQ(b.mnuEdge->text().toStdString(), "Edge Threshold = 99%");
+  EXPECT_EQ(ReadIni("SETTINGS", "EDGETHRESHOLD", session.paths.globalSettings()), "99");
+  for (int post = 1; post <= int(dogs); ++post)
+    EXPECT_NE(b.GridChances->item(post, 3)->background().color(), QColor(144, 238, 144));
+
+  // No bankroll left: no stakes.
+  ASSERT_TRUE(SetBankroll(*session.db, "0"));
+  b.mnuRefresh->trigger();
+  for (int post = 1; post <= int(dogs); ++post) EXPECT_EQ(cell(post, 4), "");
 }
 
 TEST_F(ToteBoardTest, ClosedDuringAnUpdateItGoesWhenTheUpdateEnds) {
