@@ -5,8 +5,8 @@
 #include <QTableWidget>
 
 #include "MainWindowTest.h"
-#include "e2e/CliInProcess.h"
 #include "core/tote/ToteViewerModule.h"
+#include "e2e/CliInProcess.h"
 #include "support/ToteGolden.h"
 #include "ui/PanelStatusBar.h"
 #include "ui/frmToteBoard.h"
