@@ -144,8 +144,10 @@ TextGrid wpsCells(const ToteBoard& board, const std::optional<ToteGrid>& chances
   for (const ToteGrid* beside : {&board.GridReturn, chances ? &*chances : nullptr}) {
     if (!beside) continue;
     const TextGrid more = cellsOf(*beside, marks);
+    // A table without the totals row leaves that row's cells empty.
     for (std::size_t r = 0; r < cells.size(); ++r)
-      for (std::size_t c = 1; c < more[r].size(); ++c) cells[r].push_back(more[r][c]);
+      for (std::size_t c = 1; c < more.front().size(); ++c)
+        cells[r].push_back(r < more.size() ? more[r][c] : std::string());
   }
   return cells;
 }

@@ -53,7 +53,7 @@ constexpr const char* kLateMoneyPrompt =
     "Enter the points of the win pool a runner must gain between the last two captures to show "
     "as late money";
 const QColor kLateMoneyColour(255, 165, 0);
-constexpr int kChanceCellWidth = 62;
+constexpr int kChanceCellWidth = kCellWidth;
 constexpr const char* kEdgePrompt =
     "Enter the edge in percent from which a runner's value against the crowd's odds is marked";
 
@@ -142,7 +142,7 @@ frmToteBoard::frmToteBoard(Session& session, frmEntries& mainWindow,
       GridReturn(
           grid("GridReturn", ToteBoard::kWpsRows, ToteBoard::kReturnColumns, kReturnCellWidth)),
       GridTrend(grid("GridTrend", ToteBoard::kWpsRows, kTrendColumns, kTrendCellWidth)),
-      GridChances(grid("GridChances", ToteBoard::kWpsRows, kToteChanceColumns, kChanceCellWidth)),
+      GridChances(grid("GridChances", kToteChanceRows, kToteChanceColumns, kChanceCellWidth)),
       GridPerfecta(grid("GridPerfecta", ToteBoard::kProbableRows, ToteBoard::kProbableColumns,
                         kProbableCellWidth)),
       GridQuinela(grid("GridQuinela", ToteBoard::kProbableRows, ToteBoard::kProbableColumns,

@@ -105,7 +105,7 @@ class frmToteBoard : public QMainWindow {
   std::unique_ptr<ToteViewer> viewer_;
   ToteBoard board_;
   ToteTrend trend_;
-  ToteGrid chances_{ToteBoard::kWpsRows, kToteChanceColumns};
+  ToteGrid chances_{kToteChanceRows, kToteChanceColumns};
   ToteSettings toteSettings_;
   ToteTimerRhythm rhythm_;
   ToteSource source_ = ToteSource::RacingChannel;

@@ -42,7 +42,7 @@ std::optional<int> KellyStake(double edge, double odds, Cents bankroll) {
 
 ToteGrid ToteChanceTable(const std::vector<RunnerChance>& chances, const WpsCapture& wps,
                          double edgePercent, std::optional<Cents> bankroll) {
-  ToteGrid grid(ToteBoard::kWpsRows, kToteChanceColumns);
+  ToteGrid grid(kToteChanceRows, kToteChanceColumns);
   for (int c = 0; c < kToteChanceColumns; ++c) grid.at(0, c) = kHeadings[std::size_t(c)];
   for (int post = 1; post <= WpsCapture::kRunners; ++post)
     grid.at(post, ChancePost) = std::to_string(post);

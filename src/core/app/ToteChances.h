@@ -18,7 +18,7 @@ struct WpsCapture;
 // The win chances beside the tote board: for each runner its chance, the fair odds of that
 // chance, its edge against the crowd's win odds (chance x (odds + 1) - 1), marked when positive
 // and above the set threshold, and a stake. Row 0 the headings, rows 1-8 posts 1-8.
-inline constexpr int kToteChanceColumns = 5;
+inline constexpr int kToteChanceRows = 9, kToteChanceColumns = 5;
 enum ToteChanceColumn { ChancePost = 0, ChanceOf, ChanceFairOdds, ChanceEdge, ChanceStake };
 
 // A quarter of the Kelly fraction (edge / odds) of the bankroll, rounded down to the amounts the

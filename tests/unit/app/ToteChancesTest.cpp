@@ -47,6 +47,7 @@ TEST(ToteChanceTable, ChanceFairOddsEdgeMarkedAboveTheThresholdAndStake) {
   // 0.47 x 2.2 - 1 = +3.4%: positive, below the threshold; a stake all the same.
   EXPECT_EQ(row(4), (Row{"4", "47.0%", "1.1", "+3.4%", "$3"}));
   EXPECT_EQ(row(5), (Row{"5", "", "", "", ""}));
+  EXPECT_EQ(grid.rows(), 9);
   EXPECT_TRUE(grid.marked(1, ChanceEdge));
   EXPECT_FALSE(grid.marked(2, ChanceEdge));
   EXPECT_FALSE(grid.marked(4, ChanceEdge));
