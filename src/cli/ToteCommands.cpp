@@ -173,10 +173,17 @@ void printTable(std::ostream& out, const ToteBoard& board, Table table, bool csv
 }
 
 // The win chances of the card's race beside the table, when a fit is stored for the track.
-std::optional<ToteGrid> chancesFor(Session* s, const CardForTote& card, const ToteBoard& board) {
+std::optional<ToteGrid> chancesFor(Session* s, const CardForTote& card, const ToteBoard& board,
+                                   std::ostream& err) {
   if (!s || !card.card()) return std::nullopt;
-  return ToteChances(*s, *card.card(), board.wps,
-                     ToteSettings::read(s->paths.globalSettings()).edgePercent);
+  try {
+    return ToteChances(*s, *card.card(), board.wps,
+                       ToteSettings::read(s->paths.globalSettings()).edgePercent);
+  } catch (const std::exception& e) {
+    // The table is printed all the same, without the chances.
+    err << "No win chances: " << e.what() << std::endl;
+    return std::nullopt;
+  }
 }
 
 std::string readCapture(const std::string& file) {
@@ -218,7 +225,7 @@ void parseCommand(CliContext& ctx, const ToteOptions& o) {
                           viewerName(context.source) + " viewer.  " + outcome.note);
     if (!outcome.note.empty()) ctx.err << outcome.note << std::endl;
     printTable(ctx.out, board, table, o.csv,
-               table == Table::Wps ? chancesFor(s, card, board) : std::nullopt);
+               table == Table::Wps ? chancesFor(s, card, board, ctx.err) : std::nullopt);
   };
   if (s)
     withDatabase(*s, work);
@@ -266,7 +273,7 @@ void captureCommand(CliContext& ctx, const ToteOptions& o) {
     if (!o.save.empty()) saveCaptures(o.save, result);
     if (!result.captured()) throw CommandFailed("");
     for (const std::string& note : result.notes) ctx.err << note << std::endl;
-    const auto chances = chancesFor(card.wanted() ? &s : nullptr, card, board);
+    const auto chances = chancesFor(card.wanted() ? &s : nullptr, card, board, ctx.err);
     if (o.csv) {
       for (Table t : {Table::Wps, Table::Perfecta, Table::Quinela})
         printTable(ctx.out, board, t, true, t == Table::Wps ? chances : std::nullopt);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "core/app/ToteChances.h"
@@ -359,6 +360,7 @@ void frmToteBoard::UpdateTote() {
   showBoard();
   std::string notes;
   for (const std::string& note : result.notes) notes += (notes.empty() ? "" : "  ") + note;
+  if (!chancesProblem_.empty()) notes += (notes.empty() ? "" : "  ") + chancesProblem_;
   sbStatus->panel(1)->setText(notes.empty() ? QStringLiteral("Ready...")
                                             : QString::fromStdString(notes));
   if (result.captured() && board_.MinutesToPost == 0 && alert_) {
@@ -381,10 +383,16 @@ void frmToteBoard::showBoard() {
 }
 
 void frmToteBoard::computeChances() {
+  chancesProblem_.clear();
   const RaceCardView& card = *mainWindow_.raceCard;
   std::optional<ToteGrid> table;
-  if (card.isCardShown())
-    table = ToteChances(session_, card.card(), board_.wps, toteSettings_.edgePercent);
+  try {
+    if (card.isCardShown())
+      table = ToteChances(session_, card.card(), board_.wps, toteSettings_.edgePercent);
+  } catch (const std::exception& e) {
+    // The tables read stay on the board; the status bar says why the chances are missing.
+    chancesProblem_ = std::string("No win chances: ") + e.what();
+  }
   // Without a stored fit or a card of this race: the headings and posts only.
   chances_ = table ? *table : ToteChanceTable({}, board_.wps, toteSettings_.edgePercent, {});
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/app/ToteChances.h"
 #include "core/tote/ToteBoard.h"
@@ -106,6 +107,7 @@ class frmToteBoard : public QMainWindow {
   ToteBoard board_;
   ToteTrend trend_;
   ToteGrid chances_{kToteChanceRows, kToteChanceColumns};
+  std::string chancesProblem_;  // why the last update has no chances, for the status bar
   ToteSettings toteSettings_;
   ToteTimerRhythm rhythm_;
   ToteSource source_ = ToteSource::RacingChannel;
