@@ -298,10 +298,7 @@ void frmToteBoard::Form_Load() {
                          QString::number(i == 0 ? MouseX : MouseY));
   mnuTakeout->setText(QStringLiteral("Takeout = ") + QString::number(session_.settings.Takeout));
   toteSettings_ = ToteSettings::read(session_.paths.globalSettings());
-  mnuLateMoney->setText(QStringLiteral("Late Money = ") +
-                        QString::fromStdString(ShortestDecimal(toteSettings_.lateMoneyPoints)));
-  mnuEdge->setText(QStringLiteral("Edge Threshold = ") +
-                   QString::fromStdString(ShortestDecimal(toteSettings_.edgePercent)) + "%");
+  showFigures();
   UpdateTote();
 }
 
@@ -466,30 +463,31 @@ void frmToteBoard::mnuTakeout_Click() {
 }
 
 void frmToteBoard::mnuLateMoney_Click() {
-  const auto answer =
-      session_.port->input(kLateMoneyPrompt, "", ShortestDecimal(toteSettings_.lateMoneyPoints));
-  const auto points = answer ? ReadToteFigure(*answer) : std::nullopt;
-  if (!points) return;
-  toteSettings_.lateMoneyPoints = *points;
-  WriteIni(kSettingsSection, ToteSettings::kLateMoneyKey, ShortestDecimal(*points),
-           session_.paths.globalSettings());
-  mnuLateMoney->setText(QStringLiteral("Late Money = ") +
-                        QString::fromStdString(ShortestDecimal(*points)));
-  showTrend();
+  if (askFigure(kLateMoneyPrompt, toteSettings_.lateMoneyPoints, ToteSettings::kLateMoneyKey))
+    showTrend();
 }
 
 void frmToteBoard::mnuEdge_Click() {
-  const auto answer =
-      session_.port->input(kEdgePrompt, "", ShortestDecimal(toteSettings_.edgePercent));
-  const auto percent = answer ? ReadToteFigure(*answer) : std::nullopt;
-  if (!percent) return;
-  toteSettings_.edgePercent = *percent;
-  WriteIni(kSettingsSection, ToteSettings::kEdgeKey, ShortestDecimal(*percent),
-           session_.paths.globalSettings());
-  mnuEdge->setText(QStringLiteral("Edge Threshold = ") +
-                   QString::fromStdString(ShortestDecimal(*percent)) + "%");
+  if (!askFigure(kEdgePrompt, toteSettings_.edgePercent, ToteSettings::kEdgeKey)) return;
   if (!board_.wps.empty()) computeChances();
   showBoard();
+}
+
+bool frmToteBoard::askFigure(const char* prompt, double& figure, std::string_view key) {
+  const auto answer = session_.port->input(prompt, "", ShortestDecimal(figure));
+  const auto read = answer ? ReadToteFigure(*answer) : std::nullopt;
+  if (!read) return false;
+  figure = *read;
+  WriteIni(kSettingsSection, key, ShortestDecimal(*read), session_.paths.globalSettings());
+  showFigures();
+  return true;
+}
+
+void frmToteBoard::showFigures() {
+  mnuLateMoney->setText(QStringLiteral("Late Money = ") +
+                        QString::fromStdString(ShortestDecimal(toteSettings_.lateMoneyPoints)));
+  mnuEdge->setText(QStringLiteral("Edge Threshold = ") +
+                   QString::fromStdString(ShortestDecimal(toteSettings_.edgePercent)) + "%");
 }
 
 void frmToteBoard::mnuMouse_Click(int index) {

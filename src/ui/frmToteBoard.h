@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/app/ToteChances.h"
 #include "core/tote/ToteBoard.h"
@@ -97,6 +98,10 @@ class frmToteBoard : public QMainWindow {
   void showBoard();
   void showTrend();
   void computeChances();
+  // Asks for one of the board's own figures and keeps a usable answer in the settings; false
+  // when nothing changed.
+  bool askFigure(const char* prompt, double& figure, std::string_view key);
+  void showFigures();
   ToteContext context();
   void followRace(int toteRace);
   static void check(const std::array<QAction*, 2>& pair, int index);
