@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "core/base/Numbers.h"
 #include "core/bets/BetKinds.h"
@@ -69,10 +70,16 @@ std::optional<ToteGrid> ToteChances(Session& s, const RaceCard& card, const WpsC
   const auto model = loadChanceModel(*s.db->dbTrack);
   if (!model) return std::nullopt;
   std::map<int, double> crowdOdds;
-  for (int post = 1; post <= WpsCapture::kRunners; ++post)
-    if (wps.found(post))
-      if (const auto odds = OddsValue(wps.odds[std::size_t(post - 1)])) crowdOdds[post] = *odds;
-  const auto chances = chancesOfCard(*s.db->dbTrack, card, s.settings, *model, crowdOdds);
+  std::set<int> scratched;  // on the board, with odds that are no odds ("0")
+  for (int post = 1; post <= WpsCapture::kRunners; ++post) {
+    if (!wps.found(post)) continue;
+    if (const auto odds = OddsValue(wps.odds[std::size_t(post - 1)]))
+      crowdOdds[post] = *odds;
+    else
+      scratched.insert(post);
+  }
+  const auto chances =
+      chancesOfCard(*s.db->dbTrack, card, s.settings, *model, crowdOdds, scratched);
   return ToteChanceTable(chances, wps, edgePercent, ShowBankroll(*s.db).bankroll);
 }
 

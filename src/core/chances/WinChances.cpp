@@ -75,13 +75,15 @@ double edge(double p, double odds) {
 
 std::vector<RunnerChance> chancesOfCard(Database& db, const RaceCard& card,
                                         const HandicapSettings& settings, const ChanceModel& model,
-                                        const std::map<int, double>& crowdOddsByPost) {
+                                        const std::map<int, double>& crowdOddsByPost,
+                                        const std::set<int>& scratched) {
   const std::int64_t bound = readWholeNumber(card.MaxRaceID).value_or(0);
   std::vector<RunnerChance> runners;
   for (std::size_t r = 1; r < card.rows.size(); ++r) {
     const auto dogID = readWholeNumber(card.cell(r, RaceCard::DogID));
     const auto post = readWholeNumber(card.cell(r, RaceCard::Post));
-    if (dogID && post) runners.push_back({int(*post), *dogID, 0});
+    if (dogID && post && !scratched.contains(int(*post)))
+      runners.push_back({int(*post), *dogID, 0});
   }
   std::sort(runners.begin(), runners.end(),
             [](const RunnerChance& a, const RunnerChance& b) { return a.post < b.post; });

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,12 @@ struct RunnerChance {
 // The chances of the dogs of a handicapped card (the main window's, the tote board's, the
 // shell's), in post order: each dog's factors as the replay computes them from its history
 // below the card's MaxRaceID, with the crowd's odds-to-one by post when given for every dog.
-// The same path serves the tote board and the shell's card. A failure of the database, or a
-// speed adjustment that is no number, reaches the caller.
+// Scratched posts run in no field: they are left out, and the others' chances are over the
+// dogs that run. The same path serves the tote board and the shell's card. A failure of the
+// database, or a speed adjustment that is no number, reaches the caller.
 std::vector<RunnerChance> chancesOfCard(Database& db, const RaceCard& card,
                                         const HandicapSettings& settings, const ChanceModel& model,
-                                        const std::map<int, double>& crowdOddsByPost = {});
+                                        const std::map<int, double>& crowdOddsByPost = {},
+                                        const std::set<int>& scratched = {});
 
 }  // namespace korvane

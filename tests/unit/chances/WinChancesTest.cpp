@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numeric>
 
 #include "core/backtest/ReplayLoader.h"
@@ -131,20 +132,14 @@ TEST_F(ChanceStoreTest, AnOlderFileGainsTheTableWhenItOpens) {
   EXPECT_EQ(sql().query("SELECT Count(*) FROM Races").scalar(), std::to_string(kRaces));
 }
 
-TEST_F(ChanceStoreTest, ACardRaceGetsTheChancesItsReplayWouldGive) {
-  // A stored race shown as a card: its dogs by post, history below the race.
-  const std::int64_t raceID = 45;
-  ReplayLoader loader(sql(), settings_, raceID);
-  const RaceFacts replay = loader.load(raceID);
-  ASSERT_GE(replay.field.size(), 3u);
-
+// A stored race shown as a card: its dogs by post, history below the race.
+RaceCard cardOfStoredRace(Database& db, std::int64_t raceID) {
   RaceCard card;
   card.rows.resize(1);
   card.MaxRaceID = std::to_string(raceID);
-  const QueryResult info =
-      sql().query("SELECT Length FROM Races WHERE RaceID = ?", {Value(raceID)});
+  const QueryResult info = db.query("SELECT Length FROM Races WHERE RaceID = ?", {Value(raceID)});
   card.raceInfo = "Grade A " + info.scalar();
-  const QueryResult dogs = sql().query(
+  const QueryResult dogs = db.query(
       "SELECT DogID, PostPosition FROM DogRaceHistory WHERE RaceID = ? ORDER BY rowid DESC",
       {Value(raceID)});
   for (std::size_t r = 0; r < dogs.rowCount(); ++r) {
@@ -153,6 +148,15 @@ TEST_F(ChanceStoreTest, ACardRaceGetsTheChancesItsReplayWouldGive) {
     row[RaceCard::Post] = dogs.text(r, 1);
     card.rows.push_back(row);
   }
+  return card;
+}
+
+TEST_F(ChanceStoreTest, ACardRaceGetsTheChancesItsReplayWouldGive) {
+  const std::int64_t raceID = 45;
+  ReplayLoader loader(sql(), settings_, raceID);
+  const RaceFacts replay = loader.load(raceID);
+  ASSERT_GE(replay.field.size(), 3u);
+  const RaceCard card = cardOfStoredRace(sql(), raceID);
 
   ChanceModel model;
   model.factors = {1.2, 0.4, -0.3, 0.8, 0.1};
@@ -166,6 +170,37 @@ TEST_F(ChanceStoreTest, ACardRaceGetsTheChancesItsReplayWouldGive) {
     EXPECT_EQ(got[d].post, replay.field[d].post);  // the replay's field is in post order here
     EXPECT_NEAR(got[d].chance, expected[d], 1e-12);
   }
+}
+
+TEST_F(ChanceStoreTest, AScratchedDogRunsInNoFieldAndTheCrowdStillCounts) {
+  const RaceCard card = cardOfStoredRace(sql(), 45);
+  ASSERT_GE(card.rows.size(), 4u);
+  // A combined model that is the crowd alone, and a factors model that is not: the chances
+  // equal the crowd's over the dogs that run only if the scratched dog is left out.
+  ChanceModel model;
+  model.factors = {1.2, 0.4, -0.3, 0.8, 0.1};
+  model.combined = std::array<double, kChanceFactors + 1>{0, 0, 0, 0, 0, 1};
+  const int scratched = std::stoi(card.rows[2][RaceCard::Post]);
+  std::map<int, double> odds;
+  std::vector<double> running;
+  for (std::size_t r = 1; r < card.rows.size(); ++r) {
+    const int post = std::stoi(card.rows[r][RaceCard::Post]);
+    if (post == scratched) continue;
+    odds[post] = double(post + 1);
+  }
+  for (const auto& [post, o] : odds) running.push_back(o);
+  const std::vector<double> crowd = crowdChances(running);
+
+  const std::vector<RunnerChance> got =
+      chancesOfCard(sql(), card, settings_, model, odds, {scratched});
+  ASSERT_EQ(got.size(), odds.size());
+  double sum = 0;
+  for (std::size_t d = 0; d < got.size(); ++d) {
+    EXPECT_NE(got[d].post, scratched);
+    EXPECT_NEAR(got[d].chance, crowd[d], 1e-12);
+    sum += got[d].chance;
+  }
+  EXPECT_NEAR(sum, 1, 1e-12);
 }
 
 }  // namespace
