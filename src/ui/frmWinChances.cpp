@@ -23,6 +23,7 @@
 #include "core/chances/ChanceStore.h"
 #include "core/chances/ChanceTexts.h"
 #include "core/db/Session.h"
+#include "ui/HelpViewer.h"
 #include "ui/PanelStatusBar.h"
 #include "ui/QtUserPort.h"
 #include "ui/StatsGrid.h"
@@ -60,6 +61,8 @@ frmWinChances::frmWinChances(Session& session, QWidget* parent)
   chkWithOdds->setChecked(true);
   cmdFit = new QPushButton(QStringLiteral("&Fit"), this);
   cmdFit->setObjectName("cmdFit");
+  cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
+  cmdHelp->setObjectName("cmdHelp");
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setObjectName("ProgressBar1");
   ProgressBar1->hide();
@@ -84,6 +87,8 @@ frmWinChances::frmWinChances(Session& session, QWidget* parent)
   range->addWidget(chkWithOdds);
   range->addWidget(cmdFit);
   range->addWidget(ProgressBar1, 1);
+  range->addStretch();
+  range->addWidget(cmdHelp);
 
   auto* tables = new QVBoxLayout;
   tables->addWidget(lblSummary);
@@ -109,6 +114,9 @@ frmWinChances::frmWinChances(Session& session, QWidget* parent)
     // A track without races: nothing to offer yet; the fit tells why when asked.
   }
   connect(cmdFit, &QPushButton::clicked, this, &frmWinChances::cmdFit_Click);
+  connect(cmdHelp, &QPushButton::clicked, this, [this] {
+    HelpViewer::showTopic(this, session_.paths.helpFolder(), QStringLiteral("Win Chances.htm"));
+  });
 }
 
 void frmWinChances::cmdFit_Click() {

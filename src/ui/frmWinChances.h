@@ -36,6 +36,7 @@ class frmWinChances : public QWidget {
   QLineEdit* txtToRaceID;
   QCheckBox* chkWithOdds;
   QPushButton* cmdFit;
+  QPushButton* cmdHelp;
   QLabel* lblSummary;
   StatsGrid* GridCoefficients;
   StatsGrid* GridEvaluation;

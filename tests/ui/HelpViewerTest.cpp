@@ -29,7 +29,7 @@ TEST_P(HelpViewerTest, ShippedTopicShowsWithItsTitle) {
 INSTANTIATE_TEST_SUITE_P(Topics, HelpViewerTest,
                          ::testing::Values("Starting Up.htm", "Main Menu.htm", "About.htm",
                                            "Compute Track Statistics.htm", "Betting.htm",
-                                           "Optimization.htm", "Tote Board.htm"),
+                                           "Optimization.htm", "Tote Board.htm", "Win Chances.htm"),
                          [](const auto& info) {
                            std::string name;
                            for (const char* c = info.param; *c && *c != '.'; ++c)

@@ -13,6 +13,7 @@
 #include "MainWindowTest.h"
 #include "SimulatedSite.h"
 #include "core/chances/ChanceStore.h"
+#include "ui/HelpViewerProbe.h"
 #include "ui/StatsGrid.h"
 #include "ui/frmWinChances.h"
 
@@ -43,6 +44,9 @@ TEST_F(WinChancesWindowTest, FitsTheRangeAndShowsTheScoresAndTheCalibration) {
   EXPECT_EQ(control<QLineEdit>(*form, "txtToRaceID")->text().toStdString(),
             sql.query("SELECT Max(RaceID) FROM Races").scalar());
   EXPECT_TRUE(control<QCheckBox>(*form, "chkWithOdds")->isChecked());
+  control<QPushButton>(*form, "cmdHelp")->click();
+  ASSERT_NE(openHelp(form), nullptr);
+  EXPECT_EQ(openHelp(form)->topic().toStdString(), "Win Chances.htm");
 
   control<QPushButton>(*form, "cmdFit")->click();
   EXPECT_TRUE(port.boxes.empty()) << port.boxes.front().text;
