@@ -30,8 +30,8 @@ TEST(KellyStake, IsAQuarterOfTheKellyFractionRoundedDownToTheBetWindowsAmounts) 
 TEST(ToteChanceTable, ChanceFairOddsEdgeMarkedAboveTheThresholdAndStake) {
   WpsCapture wps;
   wps.odds = {"4", "4", "0", "6-5", "", "", "", ""};
-  const std::vector<RunnerChance> chances = {
-      {1, 11, 0.30}, {2, 12, 0.10}, {3, 13, 0.25}, {4, 14, 0.47}};
+  // Post 3 is scratched: it runs in no field, so it has no chance to show.
+  const std::vector<RunnerChance> chances = {{1, 11, 0.30}, {2, 12, 0.10}, {4, 14, 0.47}};
   const ToteGrid grid = ToteChanceTable(chances, wps, 5, 50000);
   const auto row = [&grid](int r) {
     std::vector<std::string> cells;
@@ -42,8 +42,7 @@ TEST(ToteChanceTable, ChanceFairOddsEdgeMarkedAboveTheThresholdAndStake) {
   EXPECT_EQ(row(0), (Row{"Post", "Chance", "Fair Odds", "Edge", "Stake"}));
   EXPECT_EQ(row(1), (Row{"1", "30.0%", "2.3", "+50.0%", "$15"}));
   EXPECT_EQ(row(2), (Row{"2", "10.0%", "9.0", "-50.0%", ""}));
-  // Scratched: no odds, no edge.
-  EXPECT_EQ(row(3), (Row{"3", "25.0%", "3.0", "", ""}));
+  EXPECT_EQ(row(3), (Row{"3", "", "", "", ""}));
   // 0.47 x 2.2 - 1 = +3.4%: positive, below the threshold; a stake all the same.
   EXPECT_EQ(row(4), (Row{"4", "47.0%", "1.1", "+3.4%", "$3"}));
   EXPECT_EQ(row(5), (Row{"5", "", "", "", ""}));
