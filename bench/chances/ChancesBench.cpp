@@ -17,7 +17,7 @@ bench::SimulatedTrack& track() {
 
 std::vector<RaceFacts> readRaces() {
   bench::SimulatedTrack& t = track();
-  ReplayLoader loader(*t.session->db->dbTrack, t.session->settings, t.lastRace);
+  ReplayLoader loader(*t.session->db->dbTrack, t.session->settings);
   std::vector<RaceFacts> races;
   for (std::int64_t id = 1; id <= t.lastRace; ++id) races.push_back(loader.load(id));
   return races;

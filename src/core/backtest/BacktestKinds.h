@@ -24,7 +24,12 @@ enum PayoffIndex : int {
   kPayTriBoxHalf = 7,
   kPaySuper = 8,
   kPaySuperHalf = 10,
+  // The place and show prices of the dogs that ran second and third.
+  kPayPlace2 = 11,
+  kPayShow2 = 12,
+  kPayShow3 = 13,
 };
+inline constexpr std::size_t kPayoffIndexes = 14;
 
 struct BacktestKindInfo {
   const char* frameCaption;  // the column of the selective-bet frame

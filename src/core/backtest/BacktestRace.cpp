@@ -1,6 +1,7 @@
 #include "core/backtest/BacktestRace.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -48,11 +49,20 @@ PickList BacktestRace(const RaceFacts& race, const FactorWeights& w) {
   }
 
   // Slot by slot the best-rated dog whose post is not yet placed: the dogs by rating, highest
-  // first and ties in stored order, each taking the next slot unless its post already has one.
+  // first, each taking the next slot unless its post already has one. A tie goes to the lower
+  // post, as the card lists them: the charts store a field in finishing order, so the stored
+  // order would hand every tie to the dog that beat the other.
+  const auto cardPlace = [&race](std::size_t d) {
+    const int post = race.field[d].post;
+    return post > 0 ? post : INT_MAX;  // a dog without a post comes after the numbered ones
+  };
+  const auto before = [&](std::size_t a, std::size_t b) {
+    return scaled[a] > scaled[b] || (scaled[a] == scaled[b] && cardPlace(a) < cardPlace(b));
+  };
   std::array<std::size_t, 8> order{};
   for (std::size_t d = 0; d < n; ++d) {
     std::size_t j = d;
-    while (j > 0 && scaled[order[j - 1]] < scaled[d]) {
+    while (j > 0 && before(d, order[j - 1])) {
       order[j] = order[j - 1];
       --j;
     }

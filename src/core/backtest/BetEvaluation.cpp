@@ -32,6 +32,32 @@ std::int64_t multipliedCents(double multiple, std::int64_t cents) {
 
 }  // namespace
 
+int PayoffIndexOf(BacktestKind kind, const FinishOrder& finish, const PickList& picks,
+                  const CustomBet& custom) {
+  // Place and show pay the price of the place the pick took: the Payouts row holds the second
+  // and third dogs' prices beside the winner's. Under a dead heat the stored finish order says
+  // which of the tied places is the pick's.
+  const auto placeOf = [&](std::size_t places) {
+    for (std::size_t p = 0; p < places; ++p)
+      if (finish[p] == picks.post[0]) return static_cast<int>(p);
+    return -1;
+  };
+  switch (kind) {
+    case BacktestKind::Place: {
+      const int place = placeOf(2);
+      return place == 1 ? kPayPlace2 : kPayPlace1;
+    }
+    case BacktestKind::Show: {
+      const int place = placeOf(3);
+      return place == 2 ? kPayShow3 : place == 1 ? kPayShow2 : kPayShow1;
+    }
+    case BacktestKind::Custom:
+      return custom.pattern ? custom.pattern->payoff : kNoPayoff;
+    default:
+      return infoOf(kind).payoff;
+  }
+}
+
 std::int64_t GetPayOut(int payoffIndex, const RacePrices& prices) {
   double price = 0;
   switch (payoffIndex) {
@@ -62,6 +88,15 @@ std::int64_t GetPayOut(int payoffIndex, const RacePrices& prices) {
       break;
     case kPaySuperHalf:
       price = prices.Super / 2;
+      break;
+    case kPayPlace2:
+      price = prices.Place2;
+      break;
+    case kPayShow2:
+      price = prices.Show2;
+      break;
+    case kPayShow3:
+      price = prices.Show3;
       break;
     default:
       return 0;
@@ -117,8 +152,7 @@ bool EvaluateBets(BacktestResults& results, const RaceFacts& race, const PickLis
     if (multiple) results.addStake(kind, stake * *multiple);
     if (!BetWon(kind, race.finish, picks, custom)) continue;
     results.countWin(kind);
-    const int payoff =
-        kind == BacktestKind::Custom ? custom.pattern->payoff : kBetKindInfo[k].payoff;
+    const int payoff = PayoffIndexOf(kind, race.finish, picks, custom);
     if (multiple)
       results.addReturn(
           kind, multipliedCents(*multiple, race.payoffCents[static_cast<std::size_t>(payoff)]));

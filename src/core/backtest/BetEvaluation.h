@@ -25,6 +25,11 @@ std::int64_t GetPayOut(int payoffIndex, const RacePrices& prices);
 // Sets the race's prices and the payoff of every index.
 void SetPrices(RaceFacts& race, const RacePrices& prices);
 
+// The payoff index that pays kind k when it wins: place and show by the place the top pick
+// took (Place1 or Place2; Show1, Show2 or Show3), the rest as the kinds table says.
+int PayoffIndexOf(BacktestKind kind, const FinishOrder& finish, const PickList& picks,
+                  const CustomBet& custom);
+
 // Whether the ranking wins kind k on this finish.
 bool BetWon(BacktestKind kind, const FinishOrder& finish, const PickList& picks,
             const CustomBet& custom);

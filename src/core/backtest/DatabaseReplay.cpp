@@ -4,6 +4,7 @@
 
 #include "core/backtest/BacktestRace.h"
 #include "core/db/Lookups.h"
+#include "core/db/RaceOrder.h"
 #include "core/db/TrackDatabase.h"
 #include "core/handicap/HandicapFactors.h"
 
@@ -34,8 +35,8 @@ RacePrices pricesOf(TrackDatabase& db, std::int64_t raceID) {
   RacePrices p;
   if (rs.empty() || !rs.FindLast({{"RaceID", raceID}})) return p;
   const auto price = [&rs](const char* name) { return valueNumber(rs.field(name)).value_or(0); };
-  return {price("Win1"), price("Place1"), price("Show1"), price("Quin"),
-          price("Perf"), price("Tri"),    price("Super")};
+  return {price("Win1"), price("Place1"), price("Show1"),  price("Quin"),  price("Perf"),
+          price("Tri"),  price("Super"),  price("Place2"), price("Show2"), price("Show3")};
 }
 
 }  // namespace
@@ -68,6 +69,7 @@ RaceFacts ReadRaceFactsByProcedure(TrackDatabase& db, UserPort& port, std::int64
   for (std::size_t d = 0; d < race.field.size(); ++d) race.field[d].speedScore = scores[d];
 
   race.grade = GetGrade(db, port, raceID);
+  race.raceOrder = RaceBound::of(sql, raceID).order.value_or(0);
   race.finish = finishOrder(sql, raceID);
   std::set<int> posts;
   for (const ReplayDog& dog : race.field)

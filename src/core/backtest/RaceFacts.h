@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/backtest/BacktestKinds.h"
+
 namespace korvane {
 
 // The ranking of one replayed race: eight slots in rank order, each a post and a rating
@@ -29,6 +31,7 @@ struct RunnerOdds {
 // is empty.
 struct RacePrices {
   double Win1 = 0, Place1 = 0, Show1 = 0, Quin = 0, Perf = 0, Tri = 0, Super = 0;
+  double Place2 = 0, Show2 = 0, Show3 = 0;  // on the second and the third dog
 };
 
 // One dog of a replayed field: its post and its five factors from the history before the race.
@@ -47,14 +50,15 @@ struct ReplayDog {
 // ranks and scores it under every combination of weights.
 struct RaceFacts {
   std::int64_t raceID = 0;
+  std::int64_t raceOrder = 0;    // its place in race order (date, card, number); 0 where none
   std::vector<ReplayDog> field;  // the first eight dogs, in the race's stored order
   std::string grade;             // trimmed; "Scl" when the race is not stored
   FinishOrder finish{};
   // The odds of the first stored runner of each post, looked up by the top pick's post.
   std::vector<std::pair<int, RunnerOdds>> oddsByPost;
   RacePrices prices;
-  // GetPayOut of each payoff index (0 to 10) for these prices, in cents, worked out once.
-  std::array<std::int64_t, 11> payoffCents{};
+  // GetPayOut of each payoff index for these prices, in cents, worked out once.
+  std::array<std::int64_t, kPayoffIndexes> payoffCents{};
 
   RunnerOdds oddsOfPost(int post) const {
     for (const auto& [p, odds] : oddsByPost)

@@ -20,8 +20,15 @@ RaceSpan ReadRaceSpan(Database& db) {
   RaceSpan span;
   span.first = wholeNumberOf(first.value(0, 0)).value_or(0);
   span.last = wholeNumberOf(last.value(0, 0)).value_or(0);
-  span.firstDate = first.text(0, 1);
-  span.lastDate = last.text(0, 1);
+  // The dates are those of the first and the last race run (a date filled in later has the
+  // larger RaceIDs); only when no date reads as one do the RaceIDs' ends stand in.
+  const QueryResult earliest = db.query(
+      "SELECT Date FROM Races WHERE RaceOrder IS NOT NULL ORDER BY RaceOrder, RaceID LIMIT 1");
+  const QueryResult latest = db.query(
+      "SELECT Date FROM Races WHERE RaceOrder IS NOT NULL ORDER BY RaceOrder DESC, RaceID DESC "
+      "LIMIT 1");
+  span.firstDate = earliest.empty() ? first.text(0, 1) : earliest.text(0, 0);
+  span.lastDate = latest.empty() ? last.text(0, 1) : latest.text(0, 0);
   return span;
 }
 

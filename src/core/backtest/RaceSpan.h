@@ -7,7 +7,8 @@ namespace korvane {
 
 class Database;
 
-// The span of a track database's races: the first and the last row of Races by RaceID.
+// The span of a track database's races: the first and the last RaceID, and the dates of the
+// first and the last race run.
 struct RaceSpan {
   std::int64_t first = 0, last = 0;
   std::string firstDate, lastDate;

@@ -32,26 +32,40 @@ std::vector<Runner> runnersOf(Database& db, std::int64_t raceID) {
   return runners;
 }
 
-// The Races row's length and grade: no row reads as no length and a schooling grade.
-std::pair<std::string, std::string> lengthAndGrade(Database& db, std::int64_t raceID) {
-  CachedStatement st =
-      db.prepare("SELECT Length, Grade FROM Races WHERE RaceID = ? ORDER BY rowid DESC LIMIT 1");
+// The Races row's length, grade and place in race order: no row reads as no length and a
+// schooling grade, and bounds history by RaceID.
+struct RaceRow {
+  std::string length;
+  std::string grade = "Scl";
+  RaceBound bound;
+};
+
+RaceRow raceRow(Database& db, std::int64_t raceID) {
+  CachedStatement st = db.prepare(
+      "SELECT Length, Grade, RaceOrder FROM Races WHERE RaceID = ? ORDER BY rowid DESC LIMIT 1");
   st->bind({Value(raceID)});
-  std::pair<std::string, std::string> out{"", "Scl"};
-  if (st->step())
-    out = {valueText(st->column(0)), std::string(trimSpaces(valueText(st->column(1))))};
+  RaceRow out;
+  out.bound.raceID = raceID;
+  if (st->step()) {
+    out.length = valueText(st->column(0));
+    out.grade = std::string(trimSpaces(valueText(st->column(1))));
+    const Value order = st->column(2);
+    if (const auto* whole = std::get_if<std::int64_t>(&order)) out.bound.order = *whole;
+  }
   return out;
 }
 
 RacePrices pricesOf(Database& db, std::int64_t raceID) {
   CachedStatement st = db.prepare(
-      "SELECT Win1, Place1, Show1, Quin, Perf, Tri, Super FROM Payouts WHERE RaceID = ? "
+      "SELECT Win1, Place1, Show1, Quin, Perf, Tri, Super, Place2, Show2, Show3 FROM Payouts "
+      "WHERE RaceID = ? "
       "ORDER BY rowid DESC LIMIT 1");
   st->bind({Value(raceID)});
   RacePrices p;
   if (st->step()) {
     const auto price = [&st](int column) { return valueNumber(st->column(column)).value_or(0); };
-    p = {price(0), price(1), price(2), price(3), price(4), price(5), price(6)};
+    p = {price(0), price(1), price(2), price(3), price(4),
+         price(5), price(6), price(7), price(8), price(9)};
   }
   return p;
 }
@@ -78,13 +92,14 @@ std::vector<ReplayDog> ReplayField(const std::vector<ReplayEntry>& entries, Leng
   return field;
 }
 
-ReplayLoader::ReplayLoader(Database& db, const HandicapSettings& settings, std::int64_t lastRace)
-    : db_(db), settings_(settings), bound_(lastRace + 1) {}
+ReplayLoader::ReplayLoader(Database& db, const HandicapSettings& settings)
+    : db_(db), settings_(settings) {}
 
 const DogHistory& ReplayLoader::historyOf(std::int64_t dogID) {
+  // All of it: a race downloaded after the range may still have been run before a race in it.
   auto it = histories_.find(dogID);
   if (it == histories_.end())
-    it = histories_.emplace(dogID, DogHistory::Load(db_, dogID, bound_)).first;
+    it = histories_.emplace(dogID, DogHistory::Load(db_, dogID, RaceBound::all())).first;
   return it->second;
 }
 
@@ -108,8 +123,9 @@ RaceFacts ReplayLoader::load(std::int64_t raceID) {
     if (!seen) race.oddsByPost.emplace_back(r.post, ReadOdds(r.odds));
   }
 
-  const auto [length, grade] = lengthAndGrade(db_, raceID);
-  race.grade = grade;
+  const RaceRow row = raceRow(db_, raceID);
+  race.grade = row.grade;
+  race.raceOrder = row.bound.order.value_or(0);
   SetPrices(race, pricesOf(db_, raceID));
 
   std::vector<ReplayEntry> entries;
@@ -121,10 +137,10 @@ RaceFacts ReplayLoader::load(std::int64_t raceID) {
     const Runner* last = &r;
     for (const Runner& row : runners)
       if (row.dogID == r.dogID) last = &row;
-    entries.push_back({last->post, historyOf(*r.dogID).below(raceID)});
+    entries.push_back({last->post, historyOf(*r.dogID).below(row.bound)});
     finishes.push_back(static_cast<int>(last->finish.value_or(0)));
   }
-  race.field = ReplayField(entries, lengthClassOf(length), settings_);
+  race.field = ReplayField(entries, lengthClassOf(row.length), settings_);
   for (std::size_t d = 0; d < race.field.size(); ++d) race.field[d].finish = finishes[d];
   return race;
 }

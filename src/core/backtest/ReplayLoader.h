@@ -25,12 +25,13 @@ std::vector<ReplayDog> ReplayField(const std::vector<ReplayEntry>& entries, Leng
                                    const HandicapSettings& settings);
 
 // Reads past races for a sweep: each race's field, factors, finish, odds and prices in a few
-// queries, with each dog's history read once and cut at every race it ran in. The factors are
-// the race card's, with the backtest's own rules. Failures of the database reach the caller.
+// queries, with each dog's history read once and cut before every race it ran in (in race
+// order). The factors are the race card's, with the backtest's own rules. Failures of the
+// database reach the caller.
 class ReplayLoader {
  public:
-  // Serves races up to lastRace; works on the connection of the calling thread.
-  ReplayLoader(Database& db, const HandicapSettings& settings, std::int64_t lastRace);
+  // Works on the connection of the calling thread.
+  ReplayLoader(Database& db, const HandicapSettings& settings);
 
   RaceFacts load(std::int64_t raceID);
 
@@ -39,7 +40,6 @@ class ReplayLoader {
 
   Database& db_;
   HandicapSettings settings_;
-  std::int64_t bound_;
   std::unordered_map<std::int64_t, DogHistory> histories_;
 };
 

@@ -107,7 +107,7 @@ void WeightSweep::run(const std::function<std::unique_ptr<Database>()>& connect,
 // The first iteration: each race read, ranked with the first combination and scored as it
 // comes in; then the held-out races are read. True when the iteration completed.
 bool WeightSweep::readRaces(Database& db, BacktestResults& first) {
-  ReplayLoader loader(db, settings_, p_.to);
+  ReplayLoader loader(db, settings_);
   const FactorWeights weights = p_.combination(0);
   for (std::int64_t r = p_.from; r <= p_.sweepTo(); ++r) {
     readingRace_.store(r);

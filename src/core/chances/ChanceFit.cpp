@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/backtest/BacktestRace.h"
+#include "core/db/RaceOrder.h"
 
 namespace korvane {
 
@@ -50,22 +51,19 @@ std::vector<ChanceRace> chanceRacesOf(const std::vector<RaceFacts>& replayed,
     }
     ChanceRace out;
     out.raceID = race.raceID;
+    out.raceOrder = race.raceOrder;
     for (std::size_t d = 0; d < race.field.size(); ++d) {
       out.field.push_back(chanceFactorsOf(race.field[d]));
       if (race.field[d].finish == 1) out.winner = d;
     }
     out.odds = std::move(odds);
-    // The backtest gives a tie to the dog stored first, and a chart stores its runners in
-    // finishing order: the scores share a tie instead.
+    // The power rating's pick is the backtest's: a tie goes to the lower post.
     const PickList picks = BacktestRace(race, weights);
-    for (std::size_t slot = 0; slot < picks.post.size() && picks.post[slot] != 0; ++slot) {
-      if (picks.rating[slot] != picks.rating[0]) break;
-      for (std::size_t d = 0; d < race.field.size(); ++d)
-        if (race.field[d].post == picks.post[slot]) {
-          out.topPicks.push_back(d);
-          break;
-        }
-    }
+    for (std::size_t d = 0; d < race.field.size(); ++d)
+      if (picks.post[0] != 0 && race.field[d].post == picks.post[0]) {
+        out.topPicks.push_back(d);
+        break;
+      }
     races.push_back(std::move(out));
   }
   return races;
@@ -196,8 +194,11 @@ std::expected<ChanceReport, std::string> fitChances(const std::vector<ChanceRace
   for (const ChanceRace& r : all)
     if (r.raceID >= request.from && r.raceID <= request.to && (!request.withOdds || everyOdds(r)))
       races.push_back(r);
-  std::sort(races.begin(), races.end(),
-            [](const ChanceRace& a, const ChanceRace& b) { return a.raceID < b.raceID; });
+  // Fitted on the races run first and scored on those run after them, whatever the order of
+  // their download.
+  std::sort(races.begin(), races.end(), [](const ChanceRace& a, const ChanceRace& b) {
+    return RacePlace{a.raceOrder, a.raceID} < RacePlace{b.raceOrder, b.raceID};
+  });
 
   const auto scored = std::size_t(std::floor(double(races.size()) * request.scoredShare));
   const std::size_t fitted = races.size() - scored;

@@ -14,10 +14,11 @@
 namespace korvane {
 
 // One race as the fit and the scoring read it: the field's factors and crowd odds (odds-to-one
-// where stored), the winner and the power rating's top picks (every dog of the best rating),
-// as places in the field.
+// where stored), the winner and the power rating's top pick (the backtest's first slot; none
+// for a field without a post), as places in the field.
 struct ChanceRace {
   std::int64_t raceID = 0;
+  std::int64_t raceOrder = 0;  // its place in race order; the fit takes the earlier races
   std::vector<ChanceFactors> field;
   std::vector<std::optional<double>> odds;
   std::size_t winner = 0;
@@ -34,8 +35,7 @@ struct LeftOutRaces {
 
 // The replayed races as the fit reads them: schooling races, races without a single winner and
 // one-dog fields left out; with odds, the dogs without stored odds leave the field first. The
-// power rating's top picks are the dogs of the best rating in the backtest's single pass with
-// these weights.
+// power rating's top pick is the backtest's with these weights: a tie goes to the lower post.
 std::vector<ChanceRace> chanceRacesOf(const std::vector<RaceFacts>& replayed,
                                       const FactorWeights& weights, bool withOdds,
                                       LeftOutRaces& leftOut);

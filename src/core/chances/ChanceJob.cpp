@@ -32,7 +32,7 @@ std::expected<ChanceReport, std::string> FitWinChances(Session& s, Job& job,
   job.runOnWorker([&] {
     const std::unique_ptr<Database> db = s.readOnlyConnection();
     const std::vector<std::int64_t> ids = racesBetween(*db, request.from, request.to);
-    ReplayLoader loader(*db, settings, request.to);
+    ReplayLoader loader(*db, settings);
     std::vector<RaceFacts> replayed;
     for (std::size_t i = 0; i < ids.size(); ++i) {
       if (job.stopRequested()) {

@@ -4,6 +4,7 @@
 
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
+#include "core/db/RaceOrder.h"
 
 namespace korvane {
 
@@ -127,6 +128,14 @@ const std::vector<SchemaUpgrade>& schemaUpgrades() {
       {1, "the schema's version and the lookup indexes",
        [](Database& db) { db.executeNative(kIndexes); }},
       {2, "the fitted win chances", [](Database& db) { db.executeNative(kWinChanceTables); }},
+      // Computed from the row's own columns, so every writer keeps it right without knowing it;
+      // the index keeps "the races before" and a span's first and last date quick.
+      {3, "the races' order by date, card and race number",
+       [](Database& db) {
+         db.executeNative("ALTER TABLE Races ADD COLUMN RaceOrder INTEGER GENERATED ALWAYS AS (" +
+                          raceOrderColumnExpression() + ") VIRTUAL");
+         db.executeNative("CREATE INDEX Races_RaceOrder ON Races (RaceOrder, RaceID)");
+       }},
   };
   return upgrades;
 }

@@ -1,6 +1,7 @@
 #include "core/handicap/DogHistory.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/base/Text.h"
 #include "core/db/Database.h"
@@ -24,21 +25,33 @@ std::optional<float> singleValue(const Value& v) {
 
 const std::string& historyQuery() {
   // The trouble condition is evaluated by the database, exactly as the filter reads. The grade
-  // is looked up only for the top-three finishes, the only rows the class factor scores.
-  static const std::string sql = translateQuery(
-      "SELECT h.RaceID, PostPosition, FirstTurnPosition, FinishPosition, FinishTime, (" +
-      TroubleFilter() +
-      ") AS Clean, CASE WHEN FinishPosition <= 3 THEN (SELECT ifnull(Grade, '') FROM Races "
-      "WHERE Races.RaceID = h.RaceID) END AS Grade FROM DogRaceHistory h WHERE h.RaceID < ? AND "
-      "h.DogID = ? ORDER BY h.RaceID DESC");
+  // counts only for the top-three finishes, the only rows the class factor scores; a row whose
+  // race is not stored has none (NULL).
+  static const std::string sql =
+      translateQuery(
+          "SELECT h.RaceID, PostPosition, FirstTurnPosition, FinishPosition, "
+          "FinishTime, (" +
+          TroubleFilter() +
+          ") AS Clean, CASE WHEN FinishPosition <= 3 AND r.RaceID IS NOT NULL THEN "
+          "ifnull(r.Grade, '') END AS Grade, ifnull(r.RaceOrder, 0) AS RaceOrder "
+          "FROM DogRaceHistory h LEFT JOIN Races r ON r.RaceID = h.RaceID WHERE "
+          "h.DogID = ? AND ") +
+      RaceBound::condition("r.RaceOrder", "h.RaceID") +
+      " ORDER BY ifnull(r.RaceOrder, 0) DESC, h.RaceID DESC, h.rowid DESC";
   return sql;
 }
 
 }  // namespace
 
 DogHistory DogHistory::Load(Database& db, std::int64_t dogID, std::int64_t maxRaceID) {
+  return Load(db, dogID, RaceBound::of(db, maxRaceID));
+}
+
+DogHistory DogHistory::Load(Database& db, std::int64_t dogID, const RaceBound& bound) {
   const CachedStatement st = db.prepare(historyQuery());
-  st->bind({Value(maxRaceID), Value(dogID)});
+  std::vector<Value> params = {Value(dogID)};
+  for (Value& v : bound.params()) params.push_back(std::move(v));
+  st->bind(params);
   DogHistory history;
   while (st->step()) {
     Row row;
@@ -53,17 +66,18 @@ DogHistory DogHistory::Load(Database& db, std::int64_t dogID, std::int64_t maxRa
       const Value grade = st->column(6);
       row.grade = isNull(grade) ? std::string("Scl") : std::string(trimSpaces(valueText(grade)));
     }
+    if (const auto order = wholeNumberOf(st->column(7))) row.RaceOrder = *order;
     history.rows.push_back(std::move(row));
   }
   return history;
 }
 
-DogHistory DogHistory::below(std::int64_t bound) const {
-  // Newest first: the rows below the bound are a tail.
-  const auto first = std::find_if(rows.begin(), rows.end(),
-                                  [bound](const Row& row) { return row.RaceID < bound; });
+DogHistory DogHistory::below(const RaceBound& bound) const {
   DogHistory earlier;
-  earlier.rows.assign(first, rows.end());
+  std::copy_if(rows.begin(), rows.end(), std::back_inserter(earlier.rows),
+               [&bound](const Row& row) {
+                 return bound.admits({row.RaceOrder, row.RaceID});
+               });
   return earlier;
 }
 

@@ -5,15 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "core/db/RaceOrder.h"
+
 namespace korvane {
 
 class Database;
 
-// A dog's past races below a RaceID bound, newest first: what the five factors read. One query
-// gives all of it, so a race card costs one query per dog.
+// A dog's past races before a race, newest first in race order (date, card, race number): what
+// the five factors read. One query gives all of it, so a race card costs one query per dog.
 struct DogHistory {
   struct Row {
     std::int64_t RaceID = 0;
+    std::int64_t RaceOrder = 0;  // its race's place in race order; 0 where it has none
     std::optional<int> PostPosition;
     std::optional<int> FirstTurnPosition;
     std::optional<int> FinishPosition;
@@ -26,11 +29,13 @@ struct DogHistory {
 
   std::vector<Row> rows;
 
-  // The rows of DogRaceHistory of the dog with RaceID < maxRaceID, newest first.
+  // The rows of DogRaceHistory of the dog whose races come before race maxRaceID (RaceBound:
+  // a RaceID not stored, such as 999999, takes the rows below it), newest first.
   static DogHistory Load(Database& db, std::int64_t dogID, std::int64_t maxRaceID);
+  static DogHistory Load(Database& db, std::int64_t dogID, const RaceBound& bound);
 
-  // The rows with RaceID < bound: the history as it stood before that race.
-  DogHistory below(std::int64_t bound) const;
+  // The rows the bound admits: the history as it stood before that race.
+  DogHistory below(const RaceBound& bound) const;
 };
 
 }  // namespace korvane

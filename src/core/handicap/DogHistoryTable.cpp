@@ -5,6 +5,7 @@
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/db/Lookups.h"
+#include "core/db/RaceOrder.h"
 #include "core/db/TrackDatabase.h"
 
 namespace korvane {
@@ -44,9 +45,15 @@ DogHistoryTable DogHistoryTable::Load(TrackDatabase& db, UserPort& port, std::st
   const auto bound = idNumber(maxRaceID);
   if (!dog || !bound) return table;
 
+  // Newest first in race order, before the card's race (its RaceID, or all for one not stored).
+  std::vector<Value> params = {Value(*dog)};
+  for (Value& v : RaceBound::of(*db.dbTrack, *bound).params()) params.push_back(std::move(v));
   const QueryResult history = db.dbTrack->query(
-      "SELECT * FROM DogRaceHistory WHERE DogID = ? and RaceID < ? ORDER BY RaceID DESC",
-      {Value(*dog), Value(*bound)});
+      "SELECT h.* FROM DogRaceHistory h LEFT JOIN Races r ON r.RaceID = h.RaceID WHERE h.DogID = "
+      "? AND " +
+          RaceBound::condition("r.RaceOrder", "h.RaceID") +
+          " ORDER BY ifnull(r.RaceOrder, 0) DESC, h.RaceID DESC, h.rowid DESC",
+      params);
   for (std::size_t r = 0; r < history.rowCount(); ++r) {
     Row row;
     row[RaceID] = history.text(r, "RaceID");

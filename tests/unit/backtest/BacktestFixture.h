@@ -62,12 +62,13 @@ class BacktestFixture : public HandicapFixture {
       }
       if (!schooling && r % 9 != 0)
         sql().execute(
-            "INSERT INTO Payouts (RaceID, Win1, Place1, Show1, Quin, Perf, Tri, Super) VALUES "
-            "(?, ?, ?, ?, ?, ?, ?, ?)",
+            "INSERT INTO Payouts (RaceID, Win1, Place1, Show1, Quin, Perf, Tri, Super, Place2, "
+            "Show2, Show3) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {Value(race), Value(3 + draw(200) / 10.0), Value(2.2 + draw(50) / 10.0),
              Value(2.1 + draw(30) / 10.0), Value(10 + draw(900) / 10.0),
              Value(20 + draw(2000) / 10.0), r % 5 == 0 ? Value() : Value(40 + draw(9000) / 10.0),
-             Value(100 + draw(90000) / 10.0)});
+             Value(100 + draw(90000) / 10.0), Value(2.4 + r % 7 / 10.0),
+             r % 11 == 0 ? Value() : Value(2.2 + r % 5 / 10.0), Value(2.1 + r % 3 / 10.0)});
     }
     tx.commit();
     settings_.NumberOfRaces = 6;

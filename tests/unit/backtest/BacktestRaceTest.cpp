@@ -1,5 +1,5 @@
 // The replay's ranking of a field: speed scores, the rating rescaled over the field, and the
-// slots filled by rating with ties to the dog stored first.
+// slots filled by rating with ties to the lower post.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -22,15 +22,26 @@ RaceFacts field(const std::vector<Dog>& dogs) {
 
 const FactorWeights kSpeedOnly{1, 0, 0, 0, 0};
 
-TEST(BacktestRace, TiesGoToTheDogStoredFirst) {
-  const RaceFacts race = field({{4, 10, 0, 0, 0, 0}, {2, 90, 0, 0, 0, 0}, {7, 90, 0, 0, 0, 0}});
-  const PickList picks = BacktestRace(race, kSpeedOnly);
-  EXPECT_EQ(picks.post[0], 2);
-  EXPECT_EQ(picks.post[1], 7);
-  EXPECT_EQ(picks.post[2], 4);
-  EXPECT_EQ(picks.rating[0], 100);
-  EXPECT_EQ(picks.rating[1], 100);
-  EXPECT_EQ(picks.rating[2], 0);
+TEST(BacktestRace, TiesGoToTheLowerPostWhateverTheStoredOrder) {
+  struct Case {
+    std::vector<Dog> field;
+    std::array<int, 3> posts;
+  };
+  const Case cases[] = {
+      {{{4, 10, 0, 0, 0, 0}, {7, 90, 0, 0, 0, 0}, {2, 90, 0, 0, 0, 0}}, {2, 7, 4}},
+      {{{4, 10, 0, 0, 0, 0}, {2, 90, 0, 0, 0, 0}, {7, 90, 0, 0, 0, 0}}, {2, 7, 4}},
+      {{{8, 50, 0, 0, 0, 0}, {5, 50, 0, 0, 0, 0}, {1, 10, 0, 0, 0, 0}}, {5, 8, 1}},
+      // A dog without a post number comes after the numbered ones it ties with.
+      {{{0, 90, 0, 0, 0, 0}, {6, 90, 0, 0, 0, 0}, {3, 10, 0, 0, 0, 0}}, {6, 0, 3}},
+  };
+  for (const Case& c : cases) {
+    const PickList picks = BacktestRace(field(c.field), kSpeedOnly);
+    EXPECT_EQ((std::array<int, 3>{picks.post[0], picks.post[1], picks.post[2]}), c.posts)
+        << c.field[0][0] << c.field[1][0] << c.field[2][0];
+    EXPECT_EQ(picks.rating[0], 100);
+    EXPECT_EQ(picks.rating[1], 100);
+    EXPECT_EQ(picks.rating[2], 0);
+  }
 }
 
 TEST(BacktestRace, AThreeDogFieldLeavesTheLastFiveSlotsEmpty) {
@@ -40,11 +51,11 @@ TEST(BacktestRace, AThreeDogFieldLeavesTheLastFiveSlotsEmpty) {
   EXPECT_EQ(picks.rating, (std::array<int, 8>{100, 50, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST(BacktestRace, EqualRatingsAllBecomeZeroAndFollowTheStoredOrder) {
+TEST(BacktestRace, EqualRatingsAllBecomeZeroAndFollowThePostOrder) {
   const RaceFacts race =
       field({{6, 40, 10, 67, 0, 0}, {1, 40, 10, 67, 0, 0}, {8, 40, 10, 67, 0, 0}});
   const PickList picks = BacktestRace(race, {10, 5, 5, 5, 3});
-  EXPECT_EQ(picks.post, (std::array<int, 8>{6, 1, 8, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(picks.post, (std::array<int, 8>{1, 6, 8, 0, 0, 0, 0, 0}));
   EXPECT_EQ(picks.rating, (std::array<int, 8>{}));
 }
 

@@ -21,7 +21,7 @@ RaceFacts race(FinishOrder finish, std::string grade = "A") {
   r.raceID = 10;
   r.grade = std::move(grade);
   r.finish = finish;
-  SetPrices(r, {8.40, 4.20, 3.10, 21.60, 45.80, 123.45, 1001.10});
+  SetPrices(r, {8.40, 4.20, 3.10, 21.60, 45.80, 123.45, 1001.10, 3.60, 2.80, 2.40});
   return r;
 }
 
@@ -125,8 +125,11 @@ TEST(CustomBetCost, TheTableAndTenForAnyOtherText) {
 }
 
 TEST(GetPayOut, ThePriceNamedHalvedForTheDollarTicketsToTheCent) {
-  const RacePrices prices{8.40, 4.20, 3.10, 21.60, 45.80, 123.45, 1001.10};
+  const RacePrices prices{8.40, 4.20, 3.10, 21.60, 45.80, 123.45, 1001.10, 3.60, 2.80, 2.40};
   EXPECT_EQ(GetPayOut(0, prices), 840);
+  EXPECT_EQ(GetPayOut(kPayPlace2, prices), 360);
+  EXPECT_EQ(GetPayOut(kPayShow2, prices), 280);
+  EXPECT_EQ(GetPayOut(kPayShow3, prices), 240);
   EXPECT_EQ(GetPayOut(2, prices), 310);
   EXPECT_EQ(GetPayOut(5, prices), 12345);
   EXPECT_EQ(GetPayOut(6, prices), 6173);  // 61.725 to the cent
@@ -160,13 +163,13 @@ TEST(EvaluateBets, StakesAndReturnsOfEveryKindOnOneRace) {
                                                    "0", "0", "1"}));
   EXPECT_EQ(cells[4], (std::array<std::string, 11>{"$ Bet", "2", "2", "2", "2", "2", "2", "2", "6",
                                                    "2", "12"}));
-  // Place and Show are paid at the winner's prices; 12/12/ALL at half the trifecta.
-  EXPECT_EQ(cells[5], (std::array<std::string, 11>{"$ Won", "0", "4.20", "3.10", "21.60", "0", "0",
+  // Place and Show are paid at the second dog's prices; 12/12/ALL at half the trifecta.
+  EXPECT_EQ(cells[5], (std::array<std::string, 11>{"$ Won", "0", "3.60", "2.80", "21.60", "0", "0",
                                                    "0", "0", "0", "61.73"}));
   EXPECT_EQ(cells[3][1], "0.0%");
   EXPECT_EQ(cells[3][2], "100.0%");
   EXPECT_EQ(cells[6][1], "-100.0%");
-  EXPECT_EQ(cells[6][2], "110.0%");
+  EXPECT_EQ(cells[6][2], "80.0%");
   EXPECT_EQ(cells[6][10], "414.4%");
   EXPECT_EQ(cells[7][1], "100.0%");
   EXPECT_EQ(cells[0],
@@ -174,13 +177,55 @@ TEST(EvaluateBets, StakesAndReturnsOfEveryKindOnOneRace) {
                                          "Tri-Key", "Tri-box", "Superfecta", "12/12/ALL"}));
 }
 
-TEST(EvaluateBets, TheTopPickThirdWinsShowAtTheWinnersShowPriceTimesItsMultiple) {
+TEST(EvaluateBets, TheTopPickThirdWinsShowAtTheThirdDogsShowPriceTimesItsMultiple) {
   BacktestResults table;
   EvaluateBets(table, race({5, 1, 3}), kPicks, withMultiple(BacktestKind::Show, "3"),
                CustomBet(""));
-  EXPECT_EQ(table.cell(BacktestResults::kDollarsWon, BacktestKind::Show), "9.30");
+  EXPECT_EQ(table.cell(BacktestResults::kDollarsWon, BacktestKind::Show), "7.20");
   EXPECT_EQ(table.cell(BacktestResults::kDollarsBet, BacktestKind::Show), "6");
   EXPECT_EQ(table.cell(BacktestResults::kRacesWon, BacktestKind::Place), "0");
+}
+
+TEST(EvaluateBets, PlaceAndShowPayThePriceOfThePlaceThePickTook) {
+  // Prices: Place1 4.20, Place2 3.60; Show1 3.10, Show2 2.80, Show3 2.40. The top pick is post 3.
+  struct Case {
+    FinishOrder finish;
+    const char* place;
+    const char* show;
+  };
+  const Case cases[] = {
+      {{3, 5, 1, 7}, "4.20", "3.10"},  // won
+      {{5, 3, 1, 7}, "3.60", "2.80"},  // second
+      {{5, 1, 3, 7}, "0", "2.40"},     // third
+      {{5, 1, 7, 3}, "0", "0"},        // fourth
+  };
+  for (const Case& c : cases) {
+    BacktestResults table;
+    EvaluateBets(table, race(c.finish), kPicks, alwaysBet(), CustomBet(""));
+    EXPECT_EQ(table.cell(BacktestResults::kDollarsWon, BacktestKind::Place), c.place)
+        << c.finish[0] << c.finish[1] << c.finish[2];
+    EXPECT_EQ(table.cell(BacktestResults::kDollarsWon, BacktestKind::Show), c.show)
+        << c.finish[0] << c.finish[1] << c.finish[2];
+  }
+}
+
+TEST(PayoffIndexOf, PlaceAndShowByThePicksPlaceInTheStoredFinishTheRestByKind) {
+  struct Case {
+    BacktestKind kind;
+    FinishOrder finish;
+    int index;
+  };
+  const Case cases[] = {
+      {BacktestKind::Place, {3, 5}, kPayPlace1},      {BacktestKind::Place, {5, 3}, kPayPlace2},
+      {BacktestKind::Show, {3, 5, 1}, kPayShow1},     {BacktestKind::Show, {5, 3, 1}, kPayShow2},
+      {BacktestKind::Show, {5, 1, 3}, kPayShow3},     {BacktestKind::Win, {3, 5, 1}, kPayWin1},
+      {BacktestKind::TriKey, {3, 1, 5}, kPayTriHalf},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PayoffIndexOf(c.kind, c.finish, kPicks, CustomBet("")), c.index)
+        << infoOf(c.kind).header << " " << c.finish[0] << c.finish[1] << c.finish[2];
+  EXPECT_EQ(PayoffIndexOf(BacktestKind::Custom, {3, 5, 1}, kPicks, CustomBet("1/23/234")),
+            kPayTriHalf);
 }
 
 TEST(EvaluateBets, BetMultipleThreeTriplesStakesAndReturnsAndLeavesTheReturnRate) {

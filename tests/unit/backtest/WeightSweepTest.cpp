@@ -25,7 +25,7 @@ void expectSame(const BacktestOutcome& sweep, const BacktestOutcome& reference) 
 class WeightSweepTest : public BacktestFixture {};
 
 TEST_F(WeightSweepTest, ReadsEachRaceAsTheProceduresDo) {
-  ReplayLoader loader(sql(), settings_, kRaces + 2);
+  ReplayLoader loader(sql(), settings_);
   for (std::int64_t r = 1; r <= kRaces + 2; ++r) {
     const RaceFacts fast = loader.load(r);
     const RaceFacts slow = ReadRaceFactsByProcedure(*db_, port_, r, settings_);
@@ -117,6 +117,51 @@ TEST_F(WeightSweepTest, OutOfSampleScoresTheBestSetsOnTheLaterRaces) {
     EXPECT_EQ(series.front().raceID, 1);
     EXPECT_EQ(series.back().raceID, kRaces);
   }
+}
+
+TEST_F(WeightSweepTest, DaysFilledInAfterTheirLaterDaysAreHistoryOfTheRacesRunAfterThem) {
+  // Two days before the fixture's first, downloaded last, with the fixture's dogs.
+  Transaction tx(sql());
+  std::vector<std::int64_t> filled;
+  for (int r = 0; r < 12; ++r) {
+    const std::int64_t race =
+        addRace(r < 6 ? "2/28/2008" : "2/29/2008", r % 6 + 1, "Evening", "B", 550);
+    filled.push_back(race);
+    for (int d = 0; d < 6; ++d)
+      addRun(static_cast<std::int64_t>(1 + (r * 7 + d * 3) % kDogs),
+             {race, d + 1, (d + r) % 6 + 1, (d * 5 + r) % 6 + 1, 29.8 + ((d + r) % 6) * 0.13});
+  }
+  tx.commit();
+
+  // The sweep's one read of each history, cut before each race, agrees with the procedures,
+  // which ask the database for the rows before each race.
+  ReplayLoader loader(sql(), settings_);
+  for (std::int64_t r = 1; r <= kRaces + 12; ++r) {
+    const RaceFacts fast = loader.load(r);
+    const RaceFacts slow = ReadRaceFactsByProcedure(*db_, port_, r, settings_);
+    ASSERT_EQ(fast.field.size(), slow.field.size()) << r;
+    for (std::size_t d = 0; d < fast.field.size(); ++d)
+      EXPECT_EQ(
+          std::tie(fast.field[d].speedScore, fast.field[d].breakAverage, fast.field[d].closeAverage,
+                   fast.field[d].classRating, fast.field[d].troubleRating),
+          std::tie(slow.field[d].speedScore, slow.field[d].breakAverage, slow.field[d].closeAverage,
+                   slow.field[d].classRating, slow.field[d].troubleRating))
+          << "race " << r << " dog " << d;
+  }
+  // A dog of the first stored race now has the filled days behind it.
+  const std::int64_t dog = *wholeNumberOf(
+      sql()
+          .query("SELECT DogID FROM DogRaceHistory WHERE RaceID = ?", {Value(filled[0])})
+          .value(0, 0));
+  const QueryResult firstRun =
+      sql().query("SELECT min(RaceID) FROM DogRaceHistory WHERE DogID = ? AND RaceID <= ?",
+                  {Value(dog), Value(std::int64_t{kRaces})});
+  const std::int64_t race = *wholeNumberOf(firstRun.value(0, 0));
+  EXPECT_FALSE(DogHistory::Load(sql(), dog, race).rows.empty());
+  EXPECT_EQ(DogHistory::Load(sql(), dog, race).rows.back().RaceID, filled[0]);
+
+  const BacktestParameters p = parameters(form(1, kRaces + 12));
+  expectSame(sweep(p, 2), reference(p));
 }
 
 // The window's situation: the run is a job of the gate, its workers reading through their own
@@ -229,7 +274,7 @@ TEST_F(WeightSweepTest, AStopInTheThirdIterationKeepsTheSecondsBestSetsAndItsPar
   EXPECT_EQ(got.shownWeights, p.combination(2));
   EXPECT_EQ(got.lastRace, 7);
   BacktestResults partial(p.customPattern);
-  ReplayLoader loader(sql(), settings_, 7);
+  ReplayLoader loader(sql(), settings_);
   for (std::int64_t r = 1; r <= 7; ++r) {
     const RaceFacts race = loader.load(r);
     EvaluateBets(partial, race, BacktestRace(race, p.combination(2)), p.rules,
@@ -253,7 +298,7 @@ TEST_F(WeightSweepTest, AStopWithManyWorkersKeepsAnUnbrokenRunOfIterations) {
   ASSERT_LT(got.completedIterations, 24);
   BestValues best;
   best.resetValues();
-  ReplayLoader loader(sql(), settings_, kRaces);
+  ReplayLoader loader(sql(), settings_);
   std::vector<RaceFacts> races;
   for (std::int64_t r = 1; r <= kRaces; ++r) races.push_back(loader.load(r));
   for (std::int64_t c = 0; c < got.completedIterations; ++c) {

@@ -124,7 +124,7 @@ TEST(ChanceRaces, LeaveOutWhatTheFitCannotRead) {
       replayed(5, {{1, 100, 1, "2"}}),                                     // one dog
       replayed(6, {{1, 100, 1, "----"}, {2, 0, 2, "3"}, {3, 0, 3, "5"}}),  // winner without odds
       replayed(7, {{1, 100, 1, "2"}, {2, 0, 2, "----"}}),                  // one dog with odds
-      replayed(8, {{1, 50, 2, "2"}, {2, 50, 1, "3"}}),                     // rated alike
+      replayed(8, {{2, 50, 1, "3"}, {1, 50, 2, "2"}}),  // rated alike, stored as they finished
   };
   const FactorWeights speedOnly{1, 0, 0, 0, 0};
 
@@ -136,8 +136,8 @@ TEST(ChanceRaces, LeaveOutWhatTheFitCannotRead) {
   EXPECT_EQ(all[0].topPicks, std::vector<std::size_t>{0});  // the fastest
   EXPECT_EQ(all[0].odds[1], 1.2);
   EXPECT_FALSE(all[1].odds[0]);
-  // A tie on the power rating: both are its top picks, not the one stored first.
-  EXPECT_EQ(all[3].topPicks, (std::vector<std::size_t>{0, 1}));
+  // A tie on the power rating goes to the lower post, not to the winner stored first.
+  EXPECT_EQ(all[3].topPicks, (std::vector<std::size_t>{1}));
   EXPECT_EQ(without.schooling, 1);
   EXPECT_EQ(without.noFinisher, 2);
   EXPECT_EQ(without.oneDog, 1);

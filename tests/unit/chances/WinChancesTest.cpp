@@ -116,6 +116,7 @@ TEST_F(ChanceStoreTest, AnOlderFileGainsTheTableWhenItOpens) {
     auto db = Database::open(file_);
     db->executeNative(
         "DROP TABLE WinChanceBands; DROP TABLE WinChanceScores; DROP TABLE WinChanceFits; "
+        "DROP INDEX Races_RaceOrder; ALTER TABLE Races DROP COLUMN RaceOrder; "
         "PRAGMA user_version = 1");
   }
   {
@@ -153,7 +154,7 @@ RaceCard cardOfStoredRace(Database& db, std::int64_t raceID) {
 
 TEST_F(ChanceStoreTest, ACardRaceGetsTheChancesItsReplayWouldGive) {
   const std::int64_t raceID = 45;
-  ReplayLoader loader(sql(), settings_, raceID);
+  ReplayLoader loader(sql(), settings_);
   const RaceFacts replay = loader.load(raceID);
   ASSERT_GE(replay.field.size(), 3u);
   const RaceCard card = cardOfStoredRace(sql(), raceID);

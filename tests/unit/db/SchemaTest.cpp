@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "core/db/Database.h"
+#include "core/db/RaceOrder.h"
 #include "core/db/TrackDatabase.h"
 #include "support/ScratchFolder.h"
 
@@ -37,8 +41,9 @@ class SchemaTest : public ::testing::Test {
     writeTemplateDatabase(file);
     auto db = Database::open(file);
     for (const char* index : {"DogRaceHistory_DogID_RaceID", "DogRaceHistory_RaceID", "Dogs_Name",
-                              "Kennels_Name", "Races_Date"})
+                              "Kennels_Name", "Races_Date", "Races_RaceOrder"})
       db->executeNative(std::string("DROP INDEX ") + index);
+    db->executeNative("ALTER TABLE Races DROP COLUMN RaceOrder");
     db->executeNative(
         "DROP TABLE WinChanceBands; DROP TABLE WinChanceScores; DROP TABLE WinChanceFits");
     db->executeNative("PRAGMA user_version = 0");
@@ -67,6 +72,53 @@ TEST_F(SchemaTest, AnOlderDatabaseIsUpgradedWhenItOpensAndKeepsItsRows) {
   const auto fresh = folder_ / "Generic.mdb";
   writeTemplateDatabase(fresh);
   EXPECT_EQ(rowsOf(*track->dbTrack, kSchemaRows), rowsOf(*Database::open(fresh), kSchemaRows));
+}
+
+TEST_F(SchemaTest, AVersionTwoFileGainsTheRaceOrderAndKeepsEveryRow) {
+  // The file exactly as the program of version 2 left it (kept as its dump).
+  std::ifstream in(std::string(KORVANE_FIXTURES_DIR) + "/db/palm-beach-v2.sql", std::ios::binary);
+  const std::string dump{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(dump.empty());
+  const auto file = folder_ / "Korvane Track 1.mdb";
+  const std::string counts =
+      "SELECT (SELECT count(*) FROM Races), (SELECT count(*) FROM DogRaceHistory), "
+      "(SELECT count(*) FROM Payouts), (SELECT count(*) FROM Dogs), (SELECT max(RaceID) FROM "
+      "Races)";
+  std::vector<std::string> before;
+  {
+    auto db = Database::create(file);
+    db->executeNative(dump);
+    ASSERT_EQ(schemaVersionOf(*db), 2);
+    before = rowsOf(*db, counts);
+  }
+
+  auto track = TrackDatabase::open(file);
+  Database& db = *track->dbTrack;
+  EXPECT_EQ(schemaVersionOf(db), currentSchemaVersion());
+  EXPECT_EQ(rowsOf(db, counts), before);
+  EXPECT_EQ(db.checkIntegrity(), "ok");
+  // 5/20 (schooling), 5/25 afternoon and evening, 5/30: the day downloaded last in its place.
+  EXPECT_EQ(rowsOf(db, "SELECT RaceID FROM Races ORDER BY RaceOrder, RaceID"),
+            (std::vector<std::string>{"1|", "18|", "19|", "28|", "34|", "4|", "15|"}));
+  EXPECT_EQ(rowsOf(db, "SELECT count(*) FROM sqlite_master WHERE name = 'Races_RaceOrder'").front(),
+            "1|");
+  // Dog 27 ran on 5/30 (race 4) after 5/25 (race 18): before race 4 lies race 18.
+  std::vector<Value> params = {Value(std::int64_t{27})};
+  for (const Value& v : RaceBound::of(db, 4).params()) params.push_back(v);
+  EXPECT_EQ(db.query("SELECT group_concat(h.RaceID) FROM DogRaceHistory h LEFT JOIN Races r ON "
+                     "r.RaceID = h.RaceID WHERE h.DogID = ? AND " +
+                         RaceBound::condition("r.RaceOrder", "h.RaceID"),
+                     params)
+                .scalar(),
+            "18");
+  // And a new race added afterwards has its order at once.
+  db.executeNative(
+      "INSERT INTO Races (Date, RaceNumber, TimeofDay) VALUES ('5/31/2008', 1, 'Evening')");
+  EXPECT_EQ(rowsOf(db, "SELECT RaceID FROM Races ORDER BY RaceOrder DESC LIMIT 1").front(), "43|");
+  // The upgraded file ends with the tables and indexes of a fresh template.
+  const auto fresh = folder_ / "Generic.mdb";
+  writeTemplateDatabase(fresh);
+  EXPECT_EQ(rowsOf(db, kSchemaRows), rowsOf(*Database::open(fresh), kSchemaRows));
 }
 
 TEST_F(SchemaTest, ADatabaseOfALaterProgramIsRefusedAndLeftAsItWas) {

@@ -42,6 +42,33 @@ TEST_F(DogHistoryTableTest, RowsBelowTheBoundNewestFirstWithGradeAndDate) {
   EXPECT_EQ(table.rows[2][DogHistoryTable::Comments], "Bumped 1st turn");
 }
 
+TEST_F(DogHistoryTableTest, AnOlderDateDownloadedLastTakesItsPlaceByDate) {
+  const auto dog = addDog("Gap Filler");
+  const auto second = addRace("3/02/2008", 4, "Evening", "B");
+  const auto fourth = addRace("3/10/2008", 2, "Afternoon", "A");
+  const auto onScreen = addRace("3/12/2008", 1, "Evening", "A");
+  // A person fills the missing days afterwards: larger RaceIDs, earlier races.
+  const auto first = addRace("2/28/2008", 9, "Evening", "C");
+  const auto third = addRace("3/9/2008", 11, "Evening", "C");
+  for (const auto race : {second, fourth, onScreen, first, third})
+    addFullRun(race, dog, "Evenly", 30.5, "2.00", "70");
+
+  const auto datesOf = [](const DogHistoryTable& table) {
+    std::vector<std::string> dates;
+    for (std::size_t r = 1; r < table.rows.size(); ++r)
+      dates.push_back(table.rows[r][DogHistoryTable::Date]);
+    return dates;
+  };
+  EXPECT_EQ(
+      datesOf(DogHistoryTable::Load(*db_, port_, std::to_string(dog), std::to_string(onScreen))),
+      (std::vector<std::string>{"3/10/2008", "3/9/2008", "3/02/2008", "2/28/2008"}));
+  EXPECT_EQ(datesOf(DogHistoryTable::Load(*db_, port_, std::to_string(dog), std::to_string(third))),
+            (std::vector<std::string>{"3/02/2008", "2/28/2008"}));
+  EXPECT_EQ(
+      datesOf(DogHistoryTable::Load(*db_, port_, std::to_string(dog), "999999")),
+      (std::vector<std::string>{"3/12/2008", "3/10/2008", "3/9/2008", "3/02/2008", "2/28/2008"}));
+}
+
 TEST_F(DogHistoryTableTest, HeadingsAreTheGridsOwn) {
   const DogHistoryTable::Row expected = {"Grade", "Date",     "PP",     "Off",
                                          "1/8",   "Str",      "Fin",    "Finish Time",

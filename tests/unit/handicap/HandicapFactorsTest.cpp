@@ -54,6 +54,35 @@ TEST_F(HandicapFactorsTest, OnlyRowsBelowTheBoundCount) {
   EXPECT_TRUE(history(dog, ids[0]).rows.empty());
 }
 
+TEST_F(HandicapFactorsTest, TheNewestRacesAreTheLastRunNotTheLastDownloaded) {
+  settings.NumberOfRaces = 2;
+  const auto dog = addDog("Late Fill");
+  const auto mar3 = addRace("3/3/2008", 1, "Evening");
+  const auto mar5 = addRace("3/5/2008", 1, "Evening");
+  const auto mar4 = addRace("3/4/2008", 1, "Evening");  // filled in after 3/5
+  const auto mar1 = addRace("3/1/2008", 1, "Evening");  // and 3/1 after that
+  addRun(dog, {mar3, 1, 2, 2, 30.2});
+  addRun(dog, {mar5, 1, 5, 5, 30.5});
+  addRun(dog, {mar4, 1, 4, 4, 30.4});
+  addRun(dog, {mar1, 1, 1, 1, 30.0});
+
+  const auto racesOf = [](const DogHistory& h) {
+    std::vector<std::int64_t> ids;
+    for (const DogHistory::Row& row : h.rows) ids.push_back(row.RaceID);
+    return ids;
+  };
+  EXPECT_EQ(racesOf(history(dog)), (std::vector<std::int64_t>{mar5, mar4, mar3, mar1}));
+  EXPECT_EQ(racesOf(history(dog, mar5)), (std::vector<std::int64_t>{mar4, mar3, mar1}));
+  EXPECT_EQ(racesOf(history(dog, mar4)), (std::vector<std::int64_t>{mar3, mar1}));
+  EXPECT_EQ(racesOf(history(dog, mar3)), (std::vector<std::int64_t>{mar1}));
+  // The same cut from the whole history, as the backtest makes it.
+  for (const auto race : {mar1, mar3, mar4, mar5})
+    EXPECT_EQ(racesOf(history(dog).below(RaceBound::of(sql(), race))), racesOf(history(dog, race)))
+        << race;
+  // Speed averages the newest two before 3/5: 3/4 and 3/3.
+  EXPECT_FLOAT_EQ(SpeedFactor(history(dog, mar5), LengthClass::Short, 1, settings), 30.3f);
+}
+
 TEST_F(HandicapFactorsTest, SpeedWalksTheNewestQualifyingRaces) {
   // Eight races, newest last; the newest three at the long distance.
   const auto ids = races(8);
@@ -207,8 +236,10 @@ TEST_F(HandicapFactorsTest, RaceNotStoredHasNoGradeToScore) {
   addRun(dog, {a + 50, 1, 1, 1, 30.5});
   const DogHistory h = history(dog);
   ASSERT_EQ(h.rows.size(), 2u);
-  EXPECT_EQ(h.rows[0].grade, "Scl");
-  EXPECT_EQ(h.rows[1].grade, "A");
+  // Without a stored race the row has no date either: it counts as the oldest.
+  EXPECT_EQ(h.rows[0].RaceID, a);
+  EXPECT_EQ(h.rows[0].grade, "A");
+  EXPECT_EQ(h.rows[1].grade, "Scl");
   EXPECT_EQ(ClassFactor(h, settings), 100.0f);
 }
 
