@@ -23,8 +23,8 @@ namespace korvane::testing {
 namespace {
 
 const CalendarDate kToday{2008, 3, 20};
-constexpr int kDays = 8;
-constexpr int kFilledLast = 4;  // days before today
+constexpr int kDays = 14;
+constexpr int kFilledLast = 5;  // days before today
 
 class RaceOrderE2E : public ::testing::TestWithParam<int> {
  protected:
@@ -101,7 +101,7 @@ TEST_P(RaceOrderE2E, ADayFilledInLastTakesItsPlaceInTheHistoryAndTheSpan) {
                    lineBreak - std::string("Earliest Race Date = ").size());
   const std::string latest =
       dates.substr(lineBreak + 1 + std::string("Latest Race Date = ").size());
-  const auto dateOfRace = [this](const char* which) {
+  const auto dateOfRace = [this, beforeFill](const char* which) {
     return dateOf(sql()
                       .query(std::string("SELECT Date FROM Races WHERE RaceID = (SELECT ") + which +
                                  "(RaceID) FROM Races WHERE RaceID <= ?)",
