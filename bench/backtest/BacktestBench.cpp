@@ -4,9 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <random>
 
 #include "SimulatedTrack.h"
 #include "core/backtest/DatabaseReplay.h"
+#include "core/backtest/RaceCalendar.h"
+#include "core/backtest/SweepLuck.h"
+#include "core/backtest/WalkForward.h"
 #include "core/backtest/WeightSweep.h"
 
 namespace {
@@ -109,6 +113,57 @@ BENCHMARK(BM_SweepCombinations)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();
+
+// The results table's cells with A/E and the ROI interval of every kind, as a run ends.
+void BM_DefaultTableCells(benchmark::State& state) {
+  const BacktestOutcome outcome = sweep(parameters(true));
+  for (auto _ : state) benchmark::DoNotOptimize(outcome.results.cells());
+}
+BENCHMARK(BM_DefaultTableCells)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reality check alone on made-up returns: 2,000 sets over 1,000 races, Win, Place and Show,
+// no two sets alike.
+void BM_RealityCheck2000Sets(benchmark::State& state) {
+  std::mt19937_64 random(5);
+  std::vector<ReturnSeries> series(2000);
+  for (ReturnSeries& set : series)
+    for (std::size_t k = 0; k < 3; ++k) {
+      set.net[k].resize(1000);
+      set.stake[k].assign(1000, 2);
+      for (float& n : set.net[k]) n = random() % 6 == 0 ? 8.8f : -2.0f;
+    }
+  std::array<std::optional<std::int64_t>, BestValues::kSets> best{};
+  best.fill(7);
+  for (auto _ : state) benchmark::DoNotOptimize(LuckOfBestSets(series, best));
+}
+BENCHMARK(BM_RealityCheck2000Sets)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// A sweep of 2,000 sets over 1,000 races with their luck worked out.
+void BM_Sweep2000SetsWithLuck(benchmark::State& state) {
+  const BacktestParameters p = parameters(
+      true,
+      {{{"0", "45", "5"}, {"0", "9", "1"}, {"0", "9", "1"}, {"0", "1", "1"}, {"0", "0", "1"}}},
+      1000);
+  bool computed = false;
+  for (auto _ : state) computed = sweep(p).luck[BestValues::kWinROI].has_value();
+  state.counters["combinations"] = static_cast<double>(p.combinations());
+  state.counters["luck_computed"] = computed ? 1 : 0;
+}
+BENCHMARK(BM_Sweep2000SetsWithLuck)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// `backtest --walk-forward 6` with the default ranges: the sweep, then six blocks in race order.
+void BM_WalkForward6(benchmark::State& state) {
+  Filled& f = filled();
+  const BacktestParameters p = parameters(true);
+  for (auto _ : state) {
+    WeightSweep run(p, f.session->settings, BacktestResults(p.customPattern), BestValues());
+    run.run(*f.session->db->dbTrack);
+    const std::vector<RaceFacts> ordered =
+        InRaceOrder(run.races(), ReadRaceCalendar(*f.session->db->dbTrack, p.from, p.to));
+    benchmark::DoNotOptimize(WalkForward(ordered, 6, p));
+  }
+}
+BENCHMARK(BM_WalkForward6)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

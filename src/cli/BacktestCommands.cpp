@@ -3,6 +3,8 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -15,8 +17,13 @@
 #include "cli/TextTables.h"
 #include "core/backtest/Backtest.h"
 #include "core/backtest/BacktestTexts.h"
+#include "core/backtest/RaceCalendar.h"
+#include "core/backtest/RaceReturns.h"
 #include "core/backtest/RaceSpan.h"
+#include "core/backtest/SweepLuck.h"
+#include "core/backtest/WalkForward.h"
 #include "core/base/JobGate.h"
+#include "core/base/Numbers.h"
 #include "core/base/Text.h"
 
 namespace korvane {
@@ -33,6 +40,8 @@ struct BacktestOptions {
   std::string outOfSample;
   bool csv = false;
   unsigned threads = 0;
+  int walkForward = 0;
+  std::string returnsFile;
 };
 
 constexpr std::array<const char*, kSweepFactors> kRangeFlags = {"--speed", "--break", "--close",
@@ -157,13 +166,14 @@ class RunWatch : public ForwardingPort {
 void printOutcome(std::ostream& out, const Backtest& backtest, const BacktestOutcome& outcome,
                   bool csv) {
   const TextGrid table = toGrid(backtest.results.cells());
-  TextGrid best = {{"Set", "Speed", "Break", "Close", "Class", "Trouble", "Value"}};
+  TextGrid best = {{"Set", "Speed", "Break", "Close", "Class", "Trouble", "Value", "Luck p"}};
   if (outcome.holdoutValues) best[0].push_back("Out of sample");
   for (std::size_t s = 0; s < BestValues::kSets; ++s) {
     const BestValues::Best& set = backtest.best[static_cast<BestValues::Set>(s)];
     std::vector<std::string> row = {kBestSetCaptions[s]};
     row.insert(row.end(), set.weights.begin(), set.weights.end());
     row.push_back(set.value);
+    row.push_back(outcome.luck[s] ? LuckText(*outcome.luck[s]) : "not computed");
     if (outcome.holdoutValues) row.push_back((*outcome.holdoutValues)[s]);
     best.push_back(std::move(row));
   }
@@ -176,6 +186,93 @@ void printOutcome(std::ostream& out, const Backtest& backtest, const BacktestOut
   printGrid(out, table, {0});
   out << '\n';
   printGrid(out, best, {0});
+}
+
+std::string weightsText(const FactorWeights& w) {
+  return WeightText(w.speed) + "/" + WeightText(w.breakAverage) + "/" + WeightText(w.closeAverage) +
+         "/" + WeightText(w.classRating) + "/" + WeightText(w.troubleRating);
+}
+
+// A kind's column of a table as the walk-forward prints it: bets, wins, $ bet, $ won, % ROI.
+std::vector<std::string> kindCells(const BacktestResults& table, BacktestKind kind) {
+  return {table.cell(BacktestResults::kRacesBet, kind),
+          table.cell(BacktestResults::kRacesWon, kind),
+          table.cell(BacktestResults::kDollarsBet, kind),
+          table.cell(BacktestResults::kDollarsWon, kind),
+          table.cell(BacktestResults::kPercentROI, kind),
+          table.cell(BacktestResults::kRoiLow, kind),
+          table.cell(BacktestResults::kRoiHigh, kind)};
+}
+
+void printWalkForward(std::ostream& out, const WalkForwardResult& walk,
+                      const std::map<std::int64_t, RaceWhen>& calendar, bool csv) {
+  const auto dateOf = [&calendar](std::int64_t raceID) {
+    const auto when = calendar.find(raceID);
+    return when == calendar.end() ? std::string() : when->second.date;
+  };
+  TextGrid blocks = {{"Block", "Races", "First date", "Last date", "Kind", "Set (S/B/C/Cl/T)",
+                      "ROI before", "# Races Bet", "# Races Won", "$ Bet", "$ Won", "% ROI",
+                      "ROI 95% low", "ROI 95% high"}};
+  for (std::size_t b = 0; b < walk.blocks.size(); ++b) {
+    const WalkForwardBlock& block = walk.blocks[b];
+    const std::vector<std::string> head = {std::to_string(b + 1), std::to_string(block.count),
+                                           dateOf(block.firstRaceID), dateOf(block.lastRaceID)};
+    if (!block.bet) {
+      std::vector<std::string> row = head;
+      row.push_back("(tuning only)");
+      row.resize(blocks[0].size());
+      blocks.push_back(std::move(row));
+      continue;
+    }
+    for (std::size_t k = 0; k < kWalkForwardSets.size(); ++k) {
+      const BacktestKind kind = BestValues::kindOf(kWalkForwardSets[k]);
+      std::vector<std::string> row = head;
+      row.push_back(infoOf(kind).header);
+      row.push_back(weightsText(block.chosen[k]));
+      row.push_back(block.chosenROI[k]);
+      for (std::string& cell : kindCells(block.results[k], kind)) row.push_back(std::move(cell));
+      blocks.push_back(std::move(row));
+    }
+  }
+  TextGrid chained = {{"Chained", "# Races Bet", "# Races Won", "$ Bet", "$ Won", "% ROI",
+                       "ROI 95% low", "ROI 95% high"}};
+  for (std::size_t k = 0; k < kWalkForwardSets.size(); ++k) {
+    const BacktestKind kind = BestValues::kindOf(kWalkForwardSets[k]);
+    std::vector<std::string> row = {infoOf(kind).header};
+    for (std::string& cell : kindCells(walk.chained[k], kind)) row.push_back(std::move(cell));
+    chained.push_back(std::move(row));
+  }
+  out << '\n';
+  if (csv) {
+    printCsv(out, blocks);
+    out << '\n';
+    printCsv(out, chained);
+    return;
+  }
+  printGrid(out, blocks, {0});
+  out << '\n';
+  printGrid(out, chained, {0});
+}
+
+void writeReturns(const std::string& file, const std::vector<RaceReturn>& rows,
+                  const std::map<std::int64_t, RaceWhen>& calendar) {
+  TextGrid grid = {
+      {"RaceID", "Date", "TimeOfDay", "RaceNumber", "Kind", "Picks", "Stake", "Return"}};
+  for (const RaceReturn& r : rows) {
+    const auto when = calendar.find(r.raceID);
+    const RaceWhen none;
+    const RaceWhen& w = when == calendar.end() ? none : when->second;
+    const BacktestKind kind = r.kind;
+    grid.push_back({std::to_string(r.raceID), w.date, w.timeOfDay,
+                    w.raceNumber ? std::to_string(w.raceNumber) : std::string(),
+                    infoOf(kind).frameCaption, r.picks, ShortestText15(r.stake),
+                    FormatFixed(static_cast<double>(r.returnCents) / 100, 2)});
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) throw CommandFailed("Cannot write " + file + ".");
+  printCsv(out, grid);
+  out.flush();
+  if (!out) throw CommandFailed("Cannot write " + file + ".");
 }
 
 void runBacktest(CliContext& ctx, const BacktestOptions& o, bool selective) {
@@ -199,6 +296,23 @@ void runBacktest(CliContext& ctx, const BacktestOptions& o, bool selective) {
   if (outcome.failure) throw CommandFailed(*outcome.failure);
   backtest.EndBacktest(*run);
   printOutcome(ctx.out, backtest, outcome, o.csv);
+  if (!outcome.luckNote.empty()) ctx.err << outcome.luckNote << std::endl;
+  if (outcome.stopped || (o.walkForward == 0 && o.returnsFile.empty())) return;
+  const WeightSweep& sweep = run->sweep();
+  const BacktestParameters& p = sweep.parameters();
+  const std::map<std::int64_t, RaceWhen> calendar = ReadRaceCalendar(*s.db->dbTrack, p.from, p.to);
+  if (!o.returnsFile.empty()) {
+    const std::span<const RaceFacts> swept(sweep.races().data(),
+                                           static_cast<std::size_t>(p.sweepRaces()));
+    const std::vector<RaceFacts> ordered = InRaceOrder(swept, calendar);
+    writeReturns(o.returnsFile,
+                 RaceReturns(ordered, outcome.shownWeights, p.rules, CustomBet(p.customPattern)),
+                 calendar);
+  }
+  if (o.walkForward > 0) {
+    const std::vector<RaceFacts> ordered = InRaceOrder(sweep.races(), calendar);
+    printWalkForward(ctx.out, WalkForward(ordered, o.walkForward, p), calendar, o.csv);
+  }
   if (outcome.stopped)
     ctx.err << "Backtest stopped after " << outcome.completedIterations << " of " << iterations
             << " iterations." << std::endl;
@@ -236,6 +350,17 @@ void addBacktestCommands(CLI::App& app, CliContext& ctx) {
                   "Sweep on the earlier races and score the best sets on the later PERCENT of "
                   "the range");
   cmd->add_option("--threads", o->threads, "Worker threads (default: one per core)");
+  auto* walkForward =
+      cmd->add_option(
+             "--walk-forward", o->walkForward,
+             "Split the range into N blocks in race order; for each block from the second, "
+             "bet the best Win, Place and Show ROI sets of a sweep on the blocks before it, "
+             "then print the chained totals")
+          ->check(CLI::Range(2, 1000));
+  walkForward->excludes("--out-of-sample");
+  cmd->add_option("--returns", o->returnsFile,
+                  "Write one row per race and kind (RaceID, date, time of day, race number, "
+                  "picks, stake, return) of the table shown to FILE.csv");
   cmd->add_flag("--csv", o->csv, "Comma-separated values");
   cmd->callback([&ctx, o, cmd] { runBacktest(ctx, *o, cmd->count("--selective") > 0); });
 }

@@ -15,8 +15,12 @@
 #include <QVBoxLayout>
 
 #include "core/backtest/BacktestTexts.h"
+#include "core/backtest/RaceCalendar.h"
 #include "core/backtest/RaceSpan.h"
+#include "core/backtest/SweepLuck.h"
+#include "core/backtest/WalkForward.h"
 #include "core/base/JobGate.h"
+#include "core/base/Numbers.h"
 #include "core/base/UserPort.h"
 #include "core/db/Session.h"
 #include "ui/HelpViewer.h"
@@ -277,6 +281,33 @@ void frmOptimizeBackTest::buildParameters() {
     txtOutOfSampleValue[s]->setFixedWidth(kHeadingWidth);
     grid->addWidget(txtOutOfSampleValue[s], 7, 5 + int(s));
   }
+
+  auto* luck = new QLabel(QStringLiteral("Luck p:"));
+  luck->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  luck->setToolTip(
+      QStringLiteral("The chance that a set at least this good would turn up by luck among all "
+                     "the sets swept, if none of them truly beats break-even."));
+  grid->addWidget(luck, 8, 4);
+  for (std::size_t s = 0; s < BestValues::kSets; ++s) {
+    txtLuckP[s] = box(("txtLuckP" + std::to_string(s)).c_str(), {}, true);
+    txtLuckP[s]->setFixedWidth(kHeadingWidth);
+    grid->addWidget(txtLuckP[s], 8, 5 + int(s));
+  }
+
+  chkWalkForward = new QCheckBox(QStringLiteral("Walk forward"));
+  chkWalkForward->setObjectName(QStringLiteral("chkWalkForward"));
+  chkWalkForward->setToolTip(
+      QStringLiteral("If checked, the range is also split into blocks in race order; each block "
+                     "from the second is bet with the best Win, Place and Show ROI sets of a "
+                     "sweep on the blocks before it. The chart then shows the chained returns."));
+  txtWalkForward = box("txtWalkForward", QStringLiteral("6"));
+  auto* blocks = new QLabel(QStringLiteral("blocks"));
+  lblWalkForward = new QLabel;
+  lblWalkForward->setObjectName(QStringLiteral("lblWalkForward"));
+  grid->addWidget(chkWalkForward, 9, 0);
+  grid->addWidget(txtWalkForward, 9, 1);
+  grid->addWidget(blocks, 9, 2);
+  grid->addWidget(lblWalkForward, 9, 3, 1, 8);
 }
 
 void frmOptimizeBackTest::buildFactors() {
@@ -427,6 +458,8 @@ void frmOptimizeBackTest::StartBacktest() {
   job->setStopHandler([&port] { return Backtest::StopBacktest(port); });
   setRunning(true);
   for (QLineEdit* figure : txtOutOfSampleValue) figure->clear();
+  for (QLineEdit* figure : txtLuckP) figure->clear();
+  lblWalkForward->clear();
   chartReturns->clearReturns();
   run_ = backtest_.LaunchBacktest(std::move(*prepared), session_.settings, port);
   showResults();
@@ -523,6 +556,10 @@ void frmOptimizeBackTest::runEnded() {
     for (std::size_t s = 0; s < BestValues::kSets; ++s)
       txtOutOfSampleValue[s]->setText(qt((*outcome.holdoutValues)[s]));
   chartReturns->showReturns(outcome.runningReturns, p.holdoutFrom);
+  for (std::size_t s = 0; s < BestValues::kSets; ++s)
+    txtLuckP[s]->setText(outcome.luck[s] ? qt(LuckText(*outcome.luck[s])) : QString());
+  if (!outcome.luckNote.empty()) txtLuckP[0]->setToolTip(qt(outcome.luckNote));
+  if (chkWalkForward->isChecked() && !outcome.stopped && !outcome.failure) walkForward(p);
   const std::optional<std::string> failure = outcome.failure;
 
   // EndBacktest: back to idle, the label at 100.0% even after a stop.
@@ -531,6 +568,27 @@ void frmOptimizeBackTest::runEnded() {
   run_.reset();
   if (failure) session_.port->message(*failure, Icon::Critical);
   emit backtestEnded();
+}
+
+void frmOptimizeBackTest::walkForward(const BacktestParameters& p) {
+  const std::optional<int> blocks = ToInteger16(text(txtWalkForward));
+  if (!blocks || *blocks < 2) {
+    lblWalkForward->setText(
+        QStringLiteral("Walk forward: the number of blocks must be 2 or more."));
+    return;
+  }
+  const std::vector<RaceFacts> ordered =
+      InRaceOrder(run_->sweep().races(), ReadRaceCalendar(*session_.db->dbTrack, p.from, p.to));
+  const WalkForwardResult walk = WalkForward(ordered, *blocks, p);
+  QStringList totals;
+  for (std::size_t k = 0; k < kWalkForwardSets.size(); ++k) {
+    const BacktestKind kind = BestValues::kindOf(kWalkForwardSets[k]);
+    totals << QStringLiteral("%1 %2").arg(
+        QString::fromLatin1(infoOf(kind).header),
+        qt(walk.chained[k].cell(BacktestResults::kPercentROI, kind)));
+  }
+  lblWalkForward->setText(QStringLiteral("Chained ROI: ") + totals.join(QStringLiteral(", ")));
+  chartReturns->showReturns(walk.chainedLine, std::nullopt);
 }
 
 void frmOptimizeBackTest::closeEvent(QCloseEvent* event) {

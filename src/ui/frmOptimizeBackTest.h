@@ -57,6 +57,12 @@ class frmOptimizeBackTest : public QWidget {
   QCheckBox* chkOutOfSample;
   QLineEdit* txtOutOfSample;
   std::array<QLineEdit*, 6> txtOutOfSampleValue;
+  // "Luck p" of each best set once a run has tried every set (empty otherwise).
+  std::array<QLineEdit*, 6> txtLuckP;
+  // Walk-forward: the option, its number of blocks, and the chained totals it gave.
+  QCheckBox* chkWalkForward;
+  QLineEdit* txtWalkForward;
+  QLabel* lblWalkForward;
 
   // Selective bets: the rules' check boxes, and per kind (Win ... Custom) their boxes.
   QCheckBox *chkPRLow, *chkPRHigh, *chkOddsLow, *chkOddsHigh, *chkBetMultiple;
@@ -107,6 +113,8 @@ class frmOptimizeBackTest : public QWidget {
   void showWeights(const FactorWeights& weights);
   void showProgress();
   void runEnded();
+  // The walk-forward over the races the run read; its chained line goes on the chart.
+  void walkForward(const BacktestParameters& p);
 
   Session& session_;
   Backtest backtest_;

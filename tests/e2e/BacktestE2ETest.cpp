@@ -11,7 +11,9 @@
 #include "core/app/TrackCreation.h"
 #include "core/backtest/DatabaseReplay.h"
 #include "core/backtest/RaceSpan.h"
+#include "core/backtest/SweepLuck.h"
 #include "core/backtest/WeightSweep.h"
+#include "core/base/Numbers.h"
 #include "core/db/DatabaseLifecycle.h"
 #include "core/db/Session.h"
 #include "e2e/SimProcess.h"
@@ -146,14 +148,57 @@ TEST_P(BacktestE2E, TheCommandAnnouncesTheDefaultsAndPrintsTheSweepsTables) {
     for (std::size_t c = 0; c < row.size(); ++c) csv << (c ? "," : "") << row[c];
     csv << "\n";
   }
-  csv << "\nSet,Speed,Break,Close,Class,Trouble,Value\n";
+  csv << "\nSet,Speed,Break,Close,Class,Trouble,Value,Luck p\n";
   for (std::size_t s = 0; s < BestValues::kSets; ++s) {
     const BestValues::Best& best = expected.best[static_cast<BestValues::Set>(s)];
     csv << kBestSetCaptions[s];
     for (const std::string& w : best.weights) csv << "," << w;
-    csv << "," << best.value << "\n";
+    ASSERT_TRUE(expected.luck[s]) << kBestSetCaptions[s];
+    csv << "," << best.value << "," << LuckText(*expected.luck[s]) << "\n";
   }
   EXPECT_EQ(out.str(), csv.str());
+}
+
+TEST_P(BacktestE2E, TheCommandWritesEachRacesReturnsAndWalksForward) {
+  const std::string home = paths_.home().string();
+  const std::string returns = (folder_.path() / "returns.csv").string();
+  std::vector<std::string> args = {"korvane-cli",          "--home", home,        "--track",
+                                   std::to_string(track_), "--yes",  "backtest",  "--single",
+                                   "--walk-forward",       "4",      "--returns", returns};
+  std::vector<const char*> argv;
+  for (const auto& a : args) argv.push_back(a.c_str());
+  session_.db.reset();
+  session_.trackLock.reset();
+  std::ostringstream out, err;
+  std::istringstream in;
+  ASSERT_EQ(runCli(static_cast<int>(argv.size()), argv.data(), out, err, in), 0) << err.str();
+  session_.db = TrackDatabase::open(paths_.trackDatabase(Track(track_)));
+
+  BacktestForm single;
+  single.from = std::to_string(span_.defaultFrom());
+  single.to = std::to_string(span_.defaultTo());
+  const BacktestOutcome pass = sweep(parameters(single));
+  // One row per race counted and kind, after the header; every return as the table adds it.
+  std::ifstream file(returns);
+  std::string line;
+  std::getline(file, line);
+  EXPECT_EQ(line, "RaceID,Date,TimeOfDay,RaceNumber,Kind,Picks,Stake,Return");
+  std::int64_t rows = 0;
+  double winReturn = 0;
+  while (std::getline(file, line)) {
+    ++rows;
+    std::vector<std::string> cells;
+    std::stringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 8u) << line;
+    if (cells[4] == "Win") winReturn += std::stod(cells[7]);
+  }
+  EXPECT_EQ(rows, pass.results.raceCount() * std::int64_t(kBetKinds));
+  EXPECT_EQ(FormatFixed(winReturn, 2),
+            pass.results.cell(BacktestResults::kDollarsWon, BacktestKind::Win));
+  // The walk-forward's blocks and chained totals follow the tables.
+  EXPECT_NE(out.str().find("\nBlock"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\nChained"), std::string::npos) << out.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachTrack, BacktestE2E, ::testing::Values(0, 1, 2, 3),

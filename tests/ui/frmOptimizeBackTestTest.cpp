@@ -19,6 +19,7 @@
 #include "MainWindowTest.h"
 #include "SimulatedSite.h"
 #include "core/backtest/BacktestTexts.h"
+#include "core/backtest/SweepLuck.h"
 #include "core/backtest/WeightSweep.h"
 #include "core/base/JobGate.h"
 #include "core/results/ResultsDownloader.h"
@@ -106,7 +107,7 @@ class OptimizeWindowTest : public MainWindowTest {
 
   void expectShows(const BacktestOutcome& outcome) {
     const auto cells = outcome.results.cells();
-    for (int r = 0; r < 8; ++r) {
+    for (int r = 0; r < int(cells.size()); ++r) {
       const std::vector<std::string> want(cells[std::size_t(r)].begin(),
                                           cells[std::size_t(r)].end());
       EXPECT_EQ(gridRow(r), want) << "row " << r;
@@ -119,6 +120,8 @@ class OptimizeWindowTest : public MainWindowTest {
       for (std::size_t i = 0; i < 5; ++i)
         EXPECT_EQ((*sets[s])[i]->text().toStdString(), best.weights[i]) << kBestSetCaptions[s];
       EXPECT_EQ((*sets[s])[5]->text().toStdString(), best.value) << kBestSetCaptions[s];
+      ASSERT_TRUE(outcome.luck[s]) << kBestSetCaptions[s];
+      EXPECT_EQ(form->txtLuckP[s]->text().toStdString(), LuckText(*outcome.luck[s]));
     }
   }
 
@@ -339,6 +342,26 @@ TEST_F(OptimizeWindowTest, OutOfSampleFiguresStandBesideTheBestSetsAndTheChartSh
   ASSERT_TRUE(shaded);
   EXPECT_EQ(shaded->first, double(last - 49));
   EXPECT_EQ(shaded->second, double(last));
+}
+
+TEST_F(OptimizeWindowTest, AWalkForwardPutsItsChainedLineOnTheChart) {
+  setRange(last - 149, last);
+  form->ChkFactor[0]->click();
+  setFactor(form->txtSpeed, "20", "30", "10");
+  form->chkWalkForward->click();
+  form->txtWalkForward->setText("3");
+  runToTheEnd();
+  expectIdle();
+  EXPECT_TRUE(form->lblWalkForward->text().startsWith("Chained ROI: Win "))
+      << form->lblWalkForward->text().toStdString();
+  // Blocks two and three, 100 of the 150 races, are bet; the first only tunes.
+  ASSERT_EQ(form->chartReturns->lines().size(), 3u);
+  EXPECT_EQ(form->chartReturns->lines()[0]->count(), 100);
+
+  form->txtWalkForward->setText("1");
+  runToTheEnd();
+  EXPECT_EQ(form->lblWalkForward->text(), "Walk forward: the number of blocks must be 2 or more.");
+  EXPECT_EQ(form->chartReturns->lines()[0]->count(), 150);
 }
 
 TEST_F(OptimizeWindowTest, ASinglePassAgainMayAddToTheTotalsShown) {

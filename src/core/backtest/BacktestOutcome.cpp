@@ -18,6 +18,7 @@ std::array<std::string, BestValues::kSets> ScoreBestSets(const BestValues& best,
   for (std::size_t s = 0; s < BestValues::kSets; ++s) {
     const auto set = static_cast<BestValues::Set>(s);
     BacktestResults table;
+    table.keepBets(0);
     ScoreRaces(table, races, best[set].exact, rules, custom);
     values[s] = BestValues::comparedText(table, set);
   }
@@ -30,6 +31,7 @@ std::vector<ReturnPoint> RunningReturn(std::span<const RaceFacts> races,
   std::vector<ReturnPoint> points;
   points.reserve(races.size());
   BacktestResults table;
+  table.keepBets(0);
   for (const RaceFacts& race : races) {
     EvaluateBets(table, race, BacktestRace(race, weights), rules, custom);
     const BacktestResults::Kind& k = table.kind(kind);

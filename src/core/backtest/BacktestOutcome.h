@@ -35,6 +35,10 @@ struct BacktestOutcome {
   std::optional<std::array<std::string, BestValues::kSets>> holdoutValues;
   // The running net return of the best Win, Place and Show ROI sets over the whole range.
   std::array<std::vector<ReturnPoint>, 3> runningReturns;
+  // "Luck p" of each best set: the chance that a set this good turns up by luck among the sets
+  // swept. Empty when it was not worked out, and luckNote then says why.
+  std::array<std::optional<double>, BestValues::kSets> luck{};
+  std::string luckNote;
   // A failure of the database that ended the run, as the box shows it.
   std::optional<std::string> failure;
 };

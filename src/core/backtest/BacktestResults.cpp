@@ -58,6 +58,10 @@ std::string BacktestResults::cell(Row row, BacktestKind k) const {
   // The ratios are worked out after each counted race; a cleared table shows "0" until then.
   const bool ratio = row == kPercentWon || row == kPercentROI || row == kPercentBet;
   if (ratio && races_ == 0) return "0";
+  // The figures worked from the bets race by race: blank where they were not kept.
+  const bool figure = row == kActualOverExpected || row == kRoiLow || row == kRoiHigh;
+  if (figure && !keepsBets(k)) return "";
+  if (figure && races_ == 0) return "0";
   switch (row) {
     case kRaceCount:
       return k == BacktestKind::Custom ? customHeader_ : infoOf(k).header;
@@ -75,6 +79,12 @@ std::string BacktestResults::cell(Row row, BacktestKind k) const {
       return ReturnText(dollars(c.wonCents), c.staked);
     case kPercentBet:
       return PercentText(static_cast<double>(c.bets), static_cast<double>(races_));
+    case kActualOverExpected:
+      return AeText(bets(k));
+    case kRoiLow:
+      return RoiLowText(bets(k));
+    case kRoiHigh:
+      return RoiHighText(bets(k));
   }
   return {};
 }

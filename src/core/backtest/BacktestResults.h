@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/backtest/BacktestKinds.h"
+#include "core/backtest/SkillFigures.h"
 
 namespace korvane {
 
@@ -12,7 +14,7 @@ namespace korvane {
 // last cleared. Kept as numbers; the cells are their texts.
 class BacktestResults {
  public:
-  static constexpr std::size_t kRows = 8;
+  static constexpr std::size_t kRows = 11;
   static constexpr std::size_t kColumns = 11;
   using Cells = std::array<std::array<std::string, kColumns>, kRows>;
 
@@ -26,6 +28,9 @@ class BacktestResults {
     kDollarsWon = 5,
     kPercentROI = 6,
     kPercentBet = 7,
+    kActualOverExpected = 8,
+    kRoiLow = 9,
+    kRoiHigh = 10,
   };
 
   struct Kind {
@@ -63,6 +68,18 @@ class BacktestResults {
     kind.wonWritten = true;
   }
 
+  // Each bet kept race by race for A/E and the ROI interval: by default for every kind; a sweep
+  // that only compares the best sets keeps none (a bit per kind).
+  void keepBets(unsigned kinds) { keptKinds_ = kinds; }
+  bool keepsBets(BacktestKind k) const { return (keptKinds_ >> static_cast<unsigned>(k)) & 1u; }
+  void addBet(BacktestKind k, const RaceBet& bet) {
+    bets_[static_cast<std::size_t>(k)].push_back(bet);
+  }
+  const std::vector<RaceBet>& bets(BacktestKind k) const {
+    return bets_[static_cast<std::size_t>(k)];
+  }
+  static constexpr unsigned kAllKinds = (1u << kBetKinds) - 1;
+
   // "% Races Won" and "% ROI" in tenths of a percent, as their cells read back ("31.2%" is
   // 312, "0%" 0): what the best sets compare.
   std::int64_t percentWonTenths(BacktestKind k) const;
@@ -79,11 +96,14 @@ class BacktestResults {
   std::array<Kind, kBetKinds> kinds_{};
   std::int64_t races_ = 0;
   std::string customHeader_;
+  unsigned keptKinds_ = kAllKinds;
+  std::array<std::vector<RaceBet>, kBetKinds> bets_;
 };
 
-// Row labels of column 0, rows 1 to 7.
-inline constexpr std::array<const char*, 7> kResultsRowLabels = {
-    "# Races Bet", "# Races Won", "% Races Won", "$ Bet", "$ Won", "% ROI", "% Bet"};
+// Row labels of column 0, rows 1 to 10.
+inline constexpr std::array<const char*, 10> kResultsRowLabels = {
+    "# Races Bet", "# Races Won", "% Races Won", "$ Bet",       "$ Won",
+    "% ROI",       "% Bet",       "A/E",         "ROI 95% low", "ROI 95% high"};
 
 // A ratio as the table shows it: a percentage with one decimal and "%"; "0%" without a
 // denominator.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/backtest/CrowdChances.h"
 #include "core/base/Numbers.h"
 
 namespace korvane {
@@ -150,12 +151,21 @@ bool EvaluateBets(BacktestResults& results, const RaceFacts& race, const PickLis
     const std::optional<double>& multiple = rules.multiple[k];
     const int stake = kind == BacktestKind::Custom ? custom.cost : kBetKindInfo[k].stake;
     if (multiple) results.addStake(kind, stake * *multiple);
-    if (!BetWon(kind, race.finish, picks, custom)) continue;
-    results.countWin(kind);
-    const int payoff = PayoffIndexOf(kind, race.finish, picks, custom);
-    if (multiple)
-      results.addReturn(
-          kind, multipliedCents(*multiple, race.payoffCents[static_cast<std::size_t>(payoff)]));
+    const bool won = BetWon(kind, race.finish, picks, custom);
+    std::int64_t returned = 0;
+    if (won) {
+      results.countWin(kind);
+      const int payoff = PayoffIndexOf(kind, race.finish, picks, custom);
+      if (multiple) {
+        returned = multipliedCents(*multiple, race.payoffCents[static_cast<std::size_t>(payoff)]);
+        results.addReturn(kind, returned);
+      }
+    }
+    if (results.keepsBets(kind)) {
+      const auto chance = CrowdTicketChance(kind, race, picks, custom);
+      results.addBet(kind, {results.raceCount() - 1, multiple ? stake * *multiple : 0, returned,
+                            won, chance.value_or(-1)});
+    }
   }
   return true;
 }

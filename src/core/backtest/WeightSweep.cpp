@@ -32,6 +32,8 @@ WeightSweep::WeightSweep(BacktestParameters parameters, HandicapSettings setting
       slots_(std::make_unique<WorkerSlot[]>(threads_)),
       best_(std::move(best)) {
   best_.resetValues();
+  keepSeries_ = p_.combinations() <= kLuckSetsLimit;
+  if (keepSeries_) series_.resize(static_cast<std::size_t>(p_.combinations()));
 }
 
 WeightSweep::~WeightSweep() = default;
@@ -160,6 +162,7 @@ void WeightSweep::work(WorkerSlot& slot) {
       slot.combination.store(c, std::memory_order_relaxed);
       const FactorWeights weights = p_.combination(c);
       BacktestResults table(p_.customPattern);
+      table.keepBets(keepSeries_ ? kLuckKinds : 0);  // only what the figures below need
       std::int64_t replayed = 0;
       bool cut = false;
       for (const RaceFacts& race : races) {
@@ -184,6 +187,7 @@ void WeightSweep::work(WorkerSlot& slot) {
         if (!candidate || value > candidate->tenths)
           candidate = Candidate{value, c, BestValues::comparedText(table, set)};
       }
+      if (keepSeries_) series_[static_cast<std::size_t>(c)] = ReturnSeriesOf(table);
       ++chunk.completed;
       if (table.raceCount() >= 100) noteEstimate();
     }
@@ -260,6 +264,36 @@ void WeightSweep::finish(BacktestResults first, bool firstComplete) {
   for (std::size_t k = 0; k < roiSets.size(); ++k)
     out.runningReturns[k] = RunningReturn(all, out.best[roiSets[k]].exact,
                                           BestValues::kindOf(roiSets[k]), p_.rules, custom_);
+  workOutLuck(out);
+}
+
+void WeightSweep::workOutLuck(BacktestOutcome& out) {
+  const std::int64_t combinations = p_.combinations();
+  if (!keepSeries_) {
+    out.luckNote = "Luck p was not computed: the sweep tried " + std::to_string(combinations) +
+                   " sets, more than " + std::to_string(kLuckSetsLimit) + ".";
+    return;
+  }
+  if (out.completedIterations < combinations) {
+    out.luckNote = "Luck p was not computed: the run stopped before every set was tried.";
+    return;
+  }
+  // The first combination was scored onto the table a single pass keeps: score it apart.
+  BacktestResults first(p_.customPattern);
+  first.keepBets(kLuckKinds);
+  ScoreRaces(first, std::span<const RaceFacts>(races_.data(), sweepRaces_), p_.combination(0),
+             p_.rules, custom_);
+  series_[0] = ReturnSeriesOf(first);
+  std::array<std::optional<std::int64_t>, BestValues::kSets> bestIndex{};
+  for (std::size_t s = 0; s < BestValues::kSets; ++s)
+    for (std::int64_t c = 0; c < combinations; ++c)
+      if (p_.combination(c) == out.best.sets()[s].exact) {
+        bestIndex[s] = c;
+        break;
+      }
+  out.luck = LuckOfBestSets(series_, bestIndex, threads_);
+  series_.clear();
+  series_.shrink_to_fit();
 }
 
 WeightSweep::Progress WeightSweep::progress() const {
@@ -301,6 +335,8 @@ std::optional<BacktestResults> WeightSweep::lastCompletedTable() const {
   // The races no longer change once read; replaying one iteration costs little.
   const std::int64_t c = completed - 1;
   BacktestResults table = c == 0 ? start_ : BacktestResults(p_.customPattern);
+  // The figures worked race by race wait for the end: they would cost the window every poll.
+  table.keepBets(0);
   ScoreRaces(table, std::span<const RaceFacts>(races_.data(), sweepRaces_), p_.combination(c),
              p_.rules, custom_);
   return table;

@@ -13,6 +13,7 @@
 
 #include "core/backtest/BacktestOutcome.h"
 #include "core/backtest/BacktestParameters.h"
+#include "core/backtest/SweepLuck.h"
 #include "core/base/HandicapSettings.h"
 
 namespace korvane {
@@ -75,6 +76,8 @@ class WeightSweep {
   // The table of the last iteration completed so far, once the races have been read.
   std::optional<BacktestResults> lastCompletedTable() const;
   const BacktestParameters& parameters() const { return p_; }
+  // The races read, from `from` to `to` in RaceID order; complete once run() has returned.
+  const std::vector<RaceFacts>& races() const { return races_; }
   // What the run left; complete once run() has returned.
   const BacktestOutcome& outcome() const { return outcome_; }
 
@@ -107,6 +110,7 @@ class WeightSweep {
   void publish(std::size_t index, Chunk chunk);
   void noteEstimate();
   void finish(BacktestResults first, bool firstComplete);
+  void workOutLuck(BacktestOutcome& out);
   double elapsedSeconds() const;
 
   BacktestParameters p_;
@@ -118,7 +122,11 @@ class WeightSweep {
   std::function<bool()> stopSource_;  // set before any worker starts
 
   std::vector<RaceFacts> races_;  // from `from` to `to`; written before the workers start
-  std::size_t sweepRaces_ = 0;    // the first ones, which every iteration replays
+  // Each combination's Win, Place and Show returns race by race, for the luck of the best sets
+  // (kept only in sweeps small enough to work it out); each worker writes its own.
+  bool keepSeries_ = false;
+  std::vector<ReturnSeries> series_;
+  std::size_t sweepRaces_ = 0;  // the first ones, which every iteration replays
 
   std::atomic<bool> stop_{false};
   std::atomic<bool> reading_{true};

@@ -336,3 +336,31 @@ TEST_F(WeightSweepTest, ADatabaseFailureEndsTheRunWithItsMessage) {
 
 }  // namespace
 }  // namespace korvane::testing
+
+namespace korvane::testing {
+namespace {
+
+TEST_F(WeightSweepTest, LuckOfTheBestSetsTheSameOnAnyNumberOfWorkersAndNotComputedAboveTheLimit) {
+  const BacktestParameters p = parameters(form(1, kRaces));
+  const BacktestOutcome one = sweep(p, 1);
+  const BacktestOutcome five = sweep(p, 5);
+  for (std::size_t s = 0; s < BestValues::kSets; ++s) {
+    ASSERT_TRUE(one.luck[s]) << kBestSetCaptions[s];
+    EXPECT_GE(*one.luck[s], 0);
+    EXPECT_LE(*one.luck[s], 1);
+    EXPECT_EQ(one.luck[s], five.luck[s]) << kBestSetCaptions[s];
+  }
+  EXPECT_EQ(one.luckNote, "");
+
+  BacktestForm big = form(20, 24);
+  big.factors = {
+      {{"0", "10", "1"}, {"0", "10", "1"}, {"0", "3", "1"}, {"0", "3", "1"}, {"0", "1", "1"}}};
+  const BacktestParameters many = parameters(big);
+  ASSERT_GT(many.combinations(), kLuckSetsLimit);
+  const BacktestOutcome wide = sweep(many, 2);
+  for (const auto& luck : wide.luck) EXPECT_FALSE(luck);
+  EXPECT_EQ(wide.luckNote, "Luck p was not computed: the sweep tried 3872 sets, more than 2000.");
+}
+
+}  // namespace
+}  // namespace korvane::testing
