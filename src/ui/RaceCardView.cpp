@@ -238,7 +238,8 @@ void RaceCardView::showCard(RaceCard card) {
     Grid1->item(r, RaceCard::Post)->setData(Qt::UserRole, r + 1);
   }
   lblRace->setText(QString::fromStdString(card_.raceLabel));
-  lblRaceInfo->setText(QString::fromStdString(card_.raceInfo));
+  lblRaceInfo->setText(
+      QString::fromStdString(card_.heading.empty() ? card_.raceInfo : card_.heading));
   ShowPostImages();
   if (dogs > 0) Grid1->setCurrentCell(0, RaceCard::Speed);
   Grid1->blockSignals(false);

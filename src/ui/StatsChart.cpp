@@ -10,7 +10,6 @@
 #include <QPen>
 #include <QValueAxis>
 #include <algorithm>
-#include <cmath>
 
 namespace korvane {
 
@@ -37,7 +36,7 @@ void StatsChart::showBars(const Bars& bars) {
   c->setTitleFont(titleFont);
   c->setTitle(bars.title);
 
-  // A value the table cannot give stands at zero, which is at or below the axis floor: no bar.
+  // A value the table cannot give stands at zero: a bar of no height.
   present_.clear();
   set_ = new QBarSet(bars.valueAxisTitle);
   double lo = 0;
@@ -72,18 +71,13 @@ void StatsChart::showBars(const Bars& bars) {
   valueAxis_ = new QValueAxis;
   valueAxis_->setTitleText(bars.valueAxisTitle);
   valueAxis_->setLabelFormat(bars.labelFormat);
-  if (!any) {
+  const double floor = std::min(lo, 0.0);
+  const double top = std::max(hi, 0.0);
+  if (!any || (floor == 0 && top == 0)) {
     valueAxis_->setRange(0, 1);
-  } else if (bars.baseline == Baseline::Zero) {
-    valueAxis_->setRange(0, hi > 0 ? hi * 1.1 : 1);
-    valueAxis_->applyNiceNumbers();
   } else {
-    const double span = hi - lo;
-    const double pad = span > 0 ? span * 0.3 : std::max(std::fabs(hi) * 0.02, 0.1);
-    valueAxis_->setRange(lo - pad, hi + pad);
+    valueAxis_->setRange(floor < 0 ? floor * 1.1 : 0, top > 0 ? top * 1.1 : 0);
     valueAxis_->applyNiceNumbers();
-    // Rounding outwards must not bring the floor down to zero, where a missing bar would show.
-    if (lo > 0 && valueAxis_->min() <= 0) valueAxis_->setMin(lo - pad);
   }
   c->addAxis(valueAxis_, Qt::AlignLeft);
   series->attachAxis(valueAxis_);

@@ -12,22 +12,18 @@ class QValueAxis;
 namespace korvane {
 
 // A bar chart beside a statistics table, for what a person would rather see than read. A
-// value the table shows as "N/A" has no bar.
+// value the table shows as "N/A" has no bar. The value axis always takes in zero, so that a
+// bar's height is its value and small differences do not look large.
 class StatsChart : public QChartView {
   Q_OBJECT
 
  public:
-  // Where the value axis starts: at zero (shares), or fitted around the values so that small
-  // differences between large values show (times, positions).
-  enum class Baseline { Zero, Fitted };
-
   struct Bars {
     QString title;
     QString categoryAxisTitle;
     QString valueAxisTitle;
     QStringList categories;
-    std::vector<std::optional<double>> values;  // one per category
-    Baseline baseline = Baseline::Zero;
+    std::vector<std::optional<double>> values;     // one per category
     QString labelFormat = QStringLiteral("%.1f");  // of the value axis
     // A dashed level across the chart to compare the bars with (the field average).
     std::optional<double> reference;

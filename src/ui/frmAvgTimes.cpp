@@ -26,6 +26,15 @@
 
 namespace korvane {
 
+namespace {
+
+constexpr const char* kStDevTip =
+    "Not a standard deviation: 4.5 minus the average first-turn position of the dogs from this "
+    "post.  Above 0 they reach the first turn ahead of the middle of an eight-dog field, below 0 "
+    "behind it.";
+
+}  // namespace
+
 frmAvgTimes::frmAvgTimes(Session& session, frmEntries& mainWindow)
     : QWidget(&mainWindow, Qt::Window),
       menuBar(new QMenuBar(this)),
@@ -137,7 +146,6 @@ void frmAvgTimes::showGradeChart(std::size_t length,
   bars.valueAxisTitle = QStringLiteral("Seconds");
   for (const std::string& grade : layout.grades) bars.categories << QString::fromStdString(grade);
   bars.values.assign(averages.begin(), averages.end());
-  bars.baseline = StatsChart::Baseline::Fitted;
   bars.labelFormat = QStringLiteral("%.2f");
   chartGradeTimes[length]->showBars(bars);
 }
@@ -145,6 +153,9 @@ void frmAvgTimes::showGradeChart(std::size_t length,
 void frmAvgTimes::ComputePostStatistics() {
   shown_ = korvane::ComputePostStatistics(*session_.db->dbTrack, session_.track());
   Grid4->setCells(gridCells(shown_.cells));
+  // The heading is kept as it always read; what the column holds is told where it is read.
+  if (QTableWidgetItem* heading = Grid4->horizontalHeaderItem(PostStatistics::kStDev))
+    heading->setToolTip(QString::fromLatin1(kStDevTip));
   Grid4->setFixedSize(Grid4->fullWidth(), Grid4->fullHeight());
 
   StatsChart::Bars bars;

@@ -64,7 +64,8 @@ void frmBetAnalysis::FillBetAnalysis() {
     Database& db = *session_.db->dbTrack;
     GridBet->setCells(gridCells(korvane::FillBetAnalysis(db)));
     GridBet->setFixedSize(GridBet->fullWidth(), GridBet->fullHeight());
-    chartBankroll->showPoints(BankrollByDate(StoredBets(db)));
+    const std::vector<StoredBet> bets = StoredBets(db);
+    chartBankroll->showDays(OpeningBankroll(bets), BankrollByDay(bets));
 
     StatsChart::Bars bars;
     bars.title = QStringLiteral("Return per dollar by bet kind");

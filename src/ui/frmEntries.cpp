@@ -607,8 +607,11 @@ void frmEntries::cmdDownload_Click() {
   auto job = session_.jobs.start(kEntriesDownloadJob, *session_.port);
   if (!job) return;
   CardWork work(*this);
-  raceCard->ClearRaceCard();
-  raceCard->lblTrack->setText(QString::fromStdString(session_.TrackName));
+  // A card on screen stays in view until a new program replaces it: a download that fails
+  // leaves the person where they were. Meanwhile it is not to be worked on.
+  const bool hadCard = raceCard->isCardShown();
+  raceCard->setEnabled(false);
+  cardShown(false);
   Picture1->hide();
 
   EntriesDownloader downloader(session_, *program_, fetchPage);
@@ -618,15 +621,19 @@ void frmEntries::cmdDownload_Click() {
   } catch (const std::exception& e) {
     session_.port->message(failureBoxText(e, "cmdDownload_Click Sub"), Icon::Critical);
   }
+  raceCard->setEnabled(true);
   if (outcome == EntriesDownloader::Outcome::Parsed) {
+    raceCard->lblTrack->setText(QString::fromStdString(session_.TrackName));
     raceCard->cmdFirst_Click();
     setWidthTwips(kNarrowWidthTwips);
+  } else if (hadCard) {
+    cardShown(true);
   } else {
     ShowLogo();
   }
 }
 
-std::filesystem::path frmEntries::writeTipSheet(Job& job) {
+std::optional<std::filesystem::path> frmEntries::writeTipSheet(Job& job) {
   CardWork work(*this);
   const ShowRace show = [this](int race) -> std::optional<RaceCard> {
     raceCard->GoToRace(race);
@@ -639,15 +646,17 @@ std::filesystem::path frmEntries::writeTipSheet(Job& job) {
 std::optional<std::filesystem::path> frmEntries::mnuPrintToFile_Click() {
   if (!raceCard->isCardShown()) return std::nullopt;
   try {
-    std::filesystem::path file;
+    std::optional<std::filesystem::path> file;
     {
       auto job = session_.jobs.start(kTipSheetJob, *session_.port);
       if (!job) return std::nullopt;
       file = writeTipSheet(*job);
     }
+    // Kept as it was: the person did not want it replaced.
+    if (!file) return std::nullopt;
     // Where the sheet went, in the status bar: the person need not look for it.
     sbStatus->panel(1)->setText(QStringLiteral("Tip sheet written to ") +
-                                QString::fromStdString(file.string()));
+                                QString::fromStdString(file->string()));
     return file;
   } catch (const std::exception& e) {
     // A sheet that could not be written is told, not lost without a word.
@@ -659,14 +668,15 @@ std::optional<std::filesystem::path> frmEntries::mnuPrintToFile_Click() {
 void frmEntries::mnuPrintToPrinter_Click() {
   if (!raceCard->isCardShown()) return;
   try {
-    std::filesystem::path file;
+    std::optional<std::filesystem::path> file;
     {
       auto job = session_.jobs.start(kTipSheetJob, *session_.port);
       if (!job) return;
       file = writeTipSheet(*job);
     }
+    if (!file) return;
     WaitCursor hourglass;
-    TipSheetPrinter::print(file, printerInstalled && printerInstalled(), *session_.port);
+    TipSheetPrinter::print(*file, printerInstalled && printerInstalled(), *session_.port);
   } catch (const std::exception& e) {
     session_.port->message(failureBoxText(e, "MnuFilePrint Sub"), Icon::Critical);
   }

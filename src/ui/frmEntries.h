@@ -181,7 +181,7 @@ class frmEntries : public QMainWindow {
   void cardShown(bool shown);
   void connectHandicapping();
   void routePortHere();
-  std::filesystem::path writeTipSheet(Job& job);
+  std::optional<std::filesystem::path> writeTipSheet(Job& job);
   class CardWork;
 
   Session& session_;

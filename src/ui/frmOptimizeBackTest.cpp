@@ -50,6 +50,14 @@ const char* const kHighOddsTip =
     "If checked, then odds greater than or equal to this row enable a bet.  If both 'Low Odds' "
     "and 'High Odds' are checked then odds between or equal to the two values enable a bet.";
 
+constexpr const char* kRulesOffText =
+    "\"Always Bet\" is on, so the ticked rules are off.  Choose Options > Selective Bet to use "
+    "them.";
+constexpr const char* kSweepWeightsTip = "The weights of the iteration being replayed.";
+constexpr const char* kSinglePassWeightsTip =
+    "The weights this run uses: with no factor ticked it is a single pass with the 545/550 yard "
+    "weights of Options > Handicapping, not the Minimum column.";
+
 QLineEdit* box(const char* name, const QString& text = {}, bool readOnly = false) {
   auto* edit = new QLineEdit(text);
   edit->setObjectName(QString::fromLatin1(name));
@@ -352,6 +360,17 @@ void frmOptimizeBackTest::buildFactors() {
   }
   grid->setColumnStretch(12, 1);
   connect(chkBetMultiple, &QCheckBox::clicked, this, &frmOptimizeBackTest::chkBetMultiple_Click);
+
+  lblRulesOff = new QLabel(QString::fromLatin1(kRulesOffText));
+  lblRulesOff->setObjectName(QStringLiteral("lblRulesOff"));
+  lblRulesOff->setStyleSheet(QStringLiteral("color: #b00000;"));
+  QSizePolicy keep = lblRulesOff->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  lblRulesOff->setSizePolicy(keep);
+  lblRulesOff->hide();
+  grid->addWidget(lblRulesOff, 6, 0, 1, 12);
+  for (QCheckBox* rule : {chkPRLow, chkPRHigh, chkOddsLow, chkOddsHigh})
+    connect(rule, &QCheckBox::toggled, this, &frmOptimizeBackTest::showRulesOff);
 }
 
 std::array<QLineEdit*, 3>& frmOptimizeBackTest::factorBoxes(std::size_t factor) {
@@ -414,6 +433,13 @@ void frmOptimizeBackTest::swapBetMode() {
   selectiveBet_ = !selectiveBet_;
   mnuAlwaysBet->setChecked(!selectiveBet_);
   mnuSelectiveBet->setChecked(selectiveBet_);
+  showRulesOff();
+}
+
+void frmOptimizeBackTest::showRulesOff() {
+  const bool ticked = chkPRLow->isChecked() || chkPRHigh->isChecked() || chkOddsLow->isChecked() ||
+                      chkOddsHigh->isChecked();
+  lblRulesOff->setVisible(ticked && !selectiveBet_);
 }
 
 void frmOptimizeBackTest::customBetTyped(const QString& typed) {
@@ -462,6 +488,13 @@ void frmOptimizeBackTest::StartBacktest() {
   lblWalkForward->clear();
   chartReturns->clearReturns();
   run_ = backtest_.LaunchBacktest(std::move(*prepared), session_.settings, port);
+  // The weights of the run from its start: in a single pass those of the Options menu, which
+  // the factor rows do not show.
+  const BacktestParameters& p = run_->sweep().parameters();
+  showWeights(p.combination(0));
+  for (std::size_t f = 0; f < kSweepFactors; ++f)
+    txtCurrentValue[f]->setToolTip(
+        QString::fromLatin1(p.sweep ? kSweepWeightsTip : kSinglePassWeightsTip));
   showResults();
   const Session* session = &session_;
   run_->run(*job, [session] { return session->readOnlyConnection(); });
@@ -503,8 +536,10 @@ void frmOptimizeBackTest::showBest(const BestValues& best) {
   const auto sets = bestSets();
   for (std::size_t s = 0; s < BestValues::kSets; ++s) {
     const BestValues::Best& set = best[static_cast<BestValues::Set>(s)];
-    for (std::size_t i = 0; i < 5; ++i) (*sets[s])[i]->setText(qt(set.weights[i]));
-    (*sets[s])[5]->setText(qt(set.value));
+    // Empty until an iteration of this run has given the set: no start value, no old weights.
+    for (std::size_t i = 0; i < 5; ++i)
+      (*sets[s])[i]->setText(set.found ? qt(set.weights[i]) : QString());
+    (*sets[s])[5]->setText(set.found ? qt(set.value) : QString());
   }
 }
 
@@ -562,8 +597,11 @@ void frmOptimizeBackTest::runEnded() {
   if (chkWalkForward->isChecked() && !outcome.stopped && !outcome.failure) walkForward(p);
   const std::optional<std::string> failure = outcome.failure;
 
-  // EndBacktest: back to idle, the label at 100.0% even after a stop.
-  lblPercentComplete->setText(QString::fromLatin1(kAllCompleteText));
+  // Back to idle: "100.0% COMPLETE" only for a run that went to its end.
+  lblPercentComplete->setText(
+      outcome.stopped || failure
+          ? qt(StoppedText(outcome.processed, run_->planned(), outcome.lastRace))
+          : QString::fromLatin1(kAllCompleteText));
   setRunning(false);
   run_.reset();
   if (failure) session_.port->message(*failure, Icon::Critical);

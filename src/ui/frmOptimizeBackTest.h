@@ -68,6 +68,8 @@ class frmOptimizeBackTest : public QWidget {
   QCheckBox *chkPRLow, *chkPRHigh, *chkOddsLow, *chkOddsHigh, *chkBetMultiple;
   std::array<QLineEdit*, 10> txtPRLow, txtPRHigh, txtOddsLow, txtOddsHigh, txtBetMultiple;
   std::array<QPushButton*, 5> cmdCopy;
+  // Shown while a rule is ticked under "Always Bet", which leaves the rules off.
+  QLabel* lblRulesOff;
 
   QGroupBox* fraParameters;
   QGroupBox* fraFactors;
@@ -102,6 +104,7 @@ class frmOptimizeBackTest : public QWidget {
   void cmdCopy_Click(std::size_t row);
   void chkBetMultiple_Click();
   void swapBetMode();
+  void showRulesOff();
   void customBetTyped(const QString& text);
 
   std::array<QLineEdit*, 3>& factorBoxes(std::size_t factor);

@@ -105,7 +105,6 @@ void frmPostBias::ComputePostBias() {
     bars.categories << QString::number(post);
     bars.values.push_back(bias.averages[static_cast<std::size_t>(post) - 1][3]);
   }
-  bars.baseline = StatsChart::Baseline::Fitted;
   bars.labelFormat = QStringLiteral("%.1f");
   // Eight dogs a race finish 4.5th on average; lower is better.
   bars.reference = 4.5;

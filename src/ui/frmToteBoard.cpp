@@ -20,6 +20,7 @@
 #include "core/base/IniFile.h"
 #include "core/base/JobGate.h"
 #include "core/base/Numbers.h"
+#include "core/base/Text.h"
 #include "core/base/UserPort.h"
 #include "core/db/Session.h"
 #include "core/handicap/RaceProgram.h"
@@ -455,28 +456,39 @@ void frmToteBoard::mnuBoard_Click(int index) {
 void frmToteBoard::mnuTakeout_Click() {
   const auto answer =
       session_.port->input(kTakeoutPrompt, "", std::to_string(session_.settings.Takeout));
-  const auto takeout = answer ? ToInteger16(*answer) : std::nullopt;
-  if (!takeout) return;
+  if (!answer || trimSpaces(*answer).empty()) return;
+  const auto takeout = ReadTakeout(*answer);
+  if (!takeout) {
+    session_.port->message(kTakeoutRefused, Icon::Warning);
+    return;
+  }
   session_.settings.Takeout = *takeout;
   WriteIni(kHandicapSection, "TAKEOUT", std::to_string(*takeout), session_.handicapFile());
   mnuTakeout->setText(QStringLiteral("Takeout = ") + QString::number(*takeout));
 }
 
 void frmToteBoard::mnuLateMoney_Click() {
-  if (askFigure(kLateMoneyPrompt, toteSettings_.lateMoneyPoints, ToteSettings::kLateMoneyKey))
+  if (askFigure(kLateMoneyPrompt, toteSettings_.lateMoneyPoints, ToteSettings::kLateMoneyKey,
+                kLateMoneyRefused))
     showTrend();
 }
 
 void frmToteBoard::mnuEdge_Click() {
-  if (!askFigure(kEdgePrompt, toteSettings_.edgePercent, ToteSettings::kEdgeKey)) return;
+  if (!askFigure(kEdgePrompt, toteSettings_.edgePercent, ToteSettings::kEdgeKey, kEdgeRefused))
+    return;
   if (!board_.wps.empty()) computeChances();
   showBoard();
 }
 
-bool frmToteBoard::askFigure(const char* prompt, double& figure, std::string_view key) {
+bool frmToteBoard::askFigure(const char* prompt, double& figure, std::string_view key,
+                             const char* refused) {
   const auto answer = session_.port->input(prompt, "", ShortestDecimal(figure));
-  const auto read = answer ? ReadToteFigure(*answer) : std::nullopt;
-  if (!read) return false;
+  if (!answer || trimSpaces(*answer).empty()) return false;
+  const auto read = ReadToteFigure(*answer);
+  if (!read) {
+    session_.port->message(refused, Icon::Warning);
+    return false;
+  }
   figure = *read;
   WriteIni(kSettingsSection, key, ShortestDecimal(*read), session_.paths.globalSettings());
   showFigures();

@@ -100,7 +100,7 @@ class frmToteBoard : public QMainWindow {
   void computeChances();
   // Asks for one of the board's own figures and keeps a usable answer in the settings; false
   // when nothing changed.
-  bool askFigure(const char* prompt, double& figure, std::string_view key);
+  bool askFigure(const char* prompt, double& figure, std::string_view key, const char* refused);
   void showFigures();
   ToteContext context();
   void followRace(int toteRace);

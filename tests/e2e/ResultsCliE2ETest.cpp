@@ -55,9 +55,8 @@ TEST_F(ResultsCli, DownloadGivesTheProgramsMessages) {
   std::ofstream(folder_ / "settings.ini") << "[HOSTS]\nTRACK1=http://127.0.0.1:1\n";
   const CliResult down = download("4/3/2008");
   EXPECT_EQ(down.code, 1);
-  EXPECT_EQ(down.err,
-            "Check your internet connection.\nCheck your internet connection.\n"
-            "Check your internet connection.\n");
+  // Said once: the date is taken back whole, and its other cards are not tried.
+  EXPECT_EQ(down.err, "Check your internet connection.\n");
 }
 
 TEST_F(ResultsCli, KilledFillIsCompletedByCatchUpWithEveryDayStoredOnce) {

@@ -1,6 +1,8 @@
 // The bet window and the bet analysis window, opened from the main window's Betting menu over
 // a card downloaded from a hand-made Derby Lane program (race 1 has three dogs).
+#include <QAbstractAxis>
 #include <QAction>
+#include <QChart>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -278,6 +280,20 @@ TEST_F(BetWindowsTest, ClearingTheBetsAndTheBankrollMenus) {
   EXPECT_NE(window->findChild<frmBetAnalysis*>(QStringLiteral("frmBetAnalysis")), nullptr);
 }
 
+TEST_F(BetWindowsTest, AnalysisWithoutBetsSaysSoInsteadOfDrawingEmptyAxes) {
+  window->mnuAnalyzeBets->trigger();
+  auto* analysis = window->findChild<frmBetAnalysis*>(QStringLiteral("frmBetAnalysis"));
+  ASSERT_NE(analysis, nullptr);
+  auto* bankroll = control<BankrollChart>(*analysis, "chartBankroll");
+  // Only the opening row: no bet, no point, and no date from the machine's clock.
+  EXPECT_EQ(bankroll->series()->count(), 0);
+  EXPECT_TRUE(bankroll->dayLabels().isEmpty());
+  auto* none = control<QLabel>(*bankroll, "lblNoBets");
+  EXPECT_TRUE(none->isVisibleTo(bankroll));
+  EXPECT_EQ(none->text(), "No bets yet");
+  for (QAbstractAxis* axis : bankroll->chart()->axes()) EXPECT_FALSE(axis->isVisible());
+}
+
 TEST_F(BetWindowsTest, AnalysisWindowShowsTheTableAndBothPlots) {
   BetEntry bet;
   bet.date = "3/05/2008";
@@ -313,9 +329,13 @@ TEST_F(BetWindowsTest, AnalysisWindowShowsTheTableAndBothPlots) {
   EXPECT_EQ(total[1], "12");
   EXPECT_EQ(grid->TextMatrix(7, 0).toStdString(), "% Won 95CI");
 
+  // Eleven bets of one day: the starting balance and that day's end, not a day's width of
+  // invented hours.
   auto* bankroll = control<BankrollChart>(*analysis, "chartBankroll");
-  EXPECT_EQ(bankroll->series()->count(), 12);  // the starting balance and eleven bets
+  EXPECT_EQ(bankroll->series()->count(), 2);
+  EXPECT_EQ(bankroll->dayLabels(), (QStringList{"Start", "3/5/2008"}));
   EXPECT_DOUBLE_EQ(bankroll->series()->points().back().y(), 15.6 + 40 - 22);
+  EXPECT_FALSE(control<QLabel>(*bankroll, "lblNoBets")->isVisibleTo(bankroll));
   auto* returns = control<StatsChart>(*analysis, "chartReturns");
   EXPECT_EQ(returns->categories().size(), 11);
   EXPECT_EQ(returns->categories().front().toStdString(), "W");

@@ -167,8 +167,18 @@ TEST_F(StatisticsWindowTest, AvgTimesShowsTheTablesAndChartsOfTheDatabase) {
     EXPECT_EQ(control<StatsChart>(*avg, "chartGradeTimesLong")->barValues()[g].has_value(),
               longTimes[g].has_value());
   }
-  // A missing bar would stand at zero: below the fitted axis, out of sight.
-  EXPECT_GT(control<StatsChart>(*avg, "chartGradeTimesLong")->valueAxis()->min(), 0);
+  // Every value axis starts at zero: a bar's height is its value, not its distance from the
+  // smallest one.
+  for (const char* chart : {"chartGradeTimesShort", "chartGradeTimesLong", "chartWinPercent"}) {
+    EXPECT_EQ(control<StatsChart>(*avg, chart)->valueAxis()->min(), 0) << chart;
+    EXPECT_GT(control<StatsChart>(*avg, chart)->valueAxis()->max(), 0) << chart;
+  }
+  EXPECT_GE(control<StatsChart>(*avg, "chartGradeTimesLong")->valueAxis()->max(), 39.1);
+  // The column that is no standard deviation says what it is.
+  EXPECT_TRUE(control<StatsGrid>(*avg, "Grid4")
+                  ->horizontalHeaderItem(PostStatistics::kStDev)
+                  ->toolTip()
+                  .startsWith("Not a standard deviation: 4.5 minus the average first-turn"));
   EXPECT_EQ(control<StatsChart>(*avg, "chartGradeTimesLong")->title().toStdString(),
             "Average winning time, 660 yards");
 
@@ -276,7 +286,7 @@ TEST_F(StatisticsWindowTest, PostBiasShowsTheAveragesTheExplanationAndTheFinishC
   ASSERT_EQ(bars.size(), 8u);
   for (std::size_t p = 0; p < 8; ++p) EXPECT_EQ(bars[p], bias.averages[p][3]) << "post " << p + 1;
   EXPECT_FALSE(bars[5].has_value());
-  EXPECT_GT(control<StatsChart>(*postBias, "chartFinish")->valueAxis()->min(), 0);
+  EXPECT_EQ(control<StatsChart>(*postBias, "chartFinish")->valueAxis()->min(), 0);
 }
 
 // The Kennels table's TrackID of each kennel, by name.

@@ -21,6 +21,7 @@
 #include "core/handicap/RaceCardBuilder.h"
 #include "core/handicap/RaceProgram.h"
 #include "core/handicap/TipSheet.h"
+#include "core/results/PageFetch.h"
 #include "support/Controls.h"
 #include "ui/DownloadFrame.h"
 #include "ui/LogoPicture.h"
@@ -287,7 +288,7 @@ TEST_F(CardTest, DownloadShowsRaceOneAndTheButtonsWalkTheRaces) {
   EXPECT_TRUE(cardMenusEnabled());
 }
 
-TEST_F(CardTest, FailedDownloadsTellWhyAndShowTheLogo) {
+TEST_F(CardTest, FailedDownloadsTellWhyOnceAndKeepTheCardShown) {
   struct Case {
     const char* name;
     CalendarDate date;
@@ -297,6 +298,7 @@ TEST_F(CardTest, FailedDownloadsTellWhyAndShowTheLogo) {
     const char* message;
   };
   const char* const noRace = "There is no race at that selected date and time";
+  const std::string noAnswer = NoAnswerStatus(trackHost(session.paths, Track(0)));
   for (const Case& c :
        {Case{"another date",
              {2008, 3, 6},
@@ -310,6 +312,8 @@ TEST_F(CardTest, FailedDownloadsTellWhyAndShowTheLogo) {
              "/EntriesResult/SP03-05-2008eENT.htm", "Check your internet connection."}}) {
     download();
     ASSERT_TRUE(card().isCardShown());
+    control<QPushButton>(card(), "cmdNext")->click();
+    const std::string info = control<QLabel>(card(), "lblRaceInfo")->text().toStdString();
     port.boxes.clear();
     site.asked.clear();
     site.down = c.siteDown;
@@ -318,15 +322,28 @@ TEST_F(CardTest, FailedDownloadsTellWhyAndShowTheLogo) {
 
     EXPECT_EQ(site.asked, std::vector<std::string>{c.path}) << c.name;
     EXPECT_EQ(port.boxTexts(), std::vector<std::string>{c.message}) << c.name;
-    EXPECT_TRUE(control<LogoPicture>(*window, "Picture1")->isVisible()) << c.name;
-    EXPECT_FALSE(control<QTableWidget>(card(), "Grid1")->isVisible()) << c.name;
-    EXPECT_TRUE(cardMenusDisabled()) << c.name;
+    // The card shown before stays, on the race it was on, and works as before.
+    EXPECT_FALSE(control<LogoPicture>(*window, "Picture1")->isVisible()) << c.name;
+    EXPECT_TRUE(control<QTableWidget>(card(), "Grid1")->isVisible()) << c.name;
+    EXPECT_TRUE(card().isEnabled()) << c.name;
+    EXPECT_EQ(control<QLabel>(card(), "lblRace")->text().toStdString(), "Race # 2") << c.name;
+    EXPECT_EQ(control<QLabel>(card(), "lblRaceInfo")->text().toStdString(), info) << c.name;
+    EXPECT_TRUE(cardMenusEnabled()) << c.name;
     EXPECT_EQ(control<PanelStatusBar>(*window, "sbStatus")->panel(1)->text().toStdString(),
-              "Ready...")
+              c.siteDown ? noAnswer : std::string("Ready..."))
         << c.name;
     EXPECT_TRUE(control<QProgressBar>(*window, "ProgressBar1")->isHidden()) << c.name;
     site.down = false;
   }
+}
+
+TEST_F(CardTest, AFailedFirstDownloadShowsTheLogo) {
+  site.down = true;
+  download();
+  EXPECT_EQ(port.boxTexts(), std::vector<std::string>{"Check your internet connection."});
+  EXPECT_TRUE(control<LogoPicture>(*window, "Picture1")->isVisible());
+  EXPECT_FALSE(control<QTableWidget>(card(), "Grid1")->isVisible());
+  EXPECT_TRUE(cardMenusDisabled());
 }
 
 TEST_F(CardTest, ExitAndASecondDownloadAskedDuringADownloadWaitForIt) {

@@ -5,6 +5,7 @@
 
 #include "HelpViewerProbe.h"
 #include "MainWindowTest.h"
+#include "core/handicap/HandicapOptions.h"
 #include "support/Controls.h"
 
 namespace korvane::testing {
@@ -110,6 +111,23 @@ TEST_F(MenuTest, MainWindowHasItsFixedSizeAndCaption) {
   EXPECT_EQ(window->maximumSize(), QSize(983, 514));
   EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(control<QProgressBar>(*window, "ProgressBar1")->isHidden());
+}
+
+TEST_F(MenuTest, AWeightThatIsNoNumberIsRefusedWithAMessage) {
+  ASSERT_TRUE(startUpWith(0));
+  QAction* speed = window->mnuWeight5[0];
+  const QString before = speed->text();
+  port.boxes.clear();
+  port.inputs = {std::string("abc")};
+  speed->trigger();
+  ASSERT_EQ(port.boxes.size(), 1u);
+  EXPECT_EQ(port.boxes[0].text, kWeightRefused);
+  EXPECT_EQ(speed->text(), before);
+
+  port.inputs = {std::string("20")};
+  speed->trigger();
+  EXPECT_EQ(speed->text().toStdString(), "Speed = 20");
+  EXPECT_EQ(port.boxes.size(), 1u);
 }
 
 struct HelpCase {

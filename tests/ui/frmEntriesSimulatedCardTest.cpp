@@ -91,7 +91,7 @@ TEST_F(SimulatedCardTest, EveryRaceWalkedShowsTheCoresCardAndTheDogsHistories) {
 
     const RaceCard expected = *LoadGrid1(session, copy, race);
     EXPECT_EQ(card().card().rows, expected.rows);
-    EXPECT_EQ(control<QLabel>(card(), "lblRaceInfo")->text().toStdString(), expected.raceInfo);
+    EXPECT_EQ(control<QLabel>(card(), "lblRaceInfo")->text().toStdString(), expected.heading);
     ASSERT_EQ(control<QTableWidget>(card(), "Grid1")->rowCount(), int(expected.dogCount()));
     for (int r = 0; r < control<QTableWidget>(card(), "Grid1")->rowCount(); ++r)
       EXPECT_EQ(cellText(control<QTableWidget>(card(), "Grid1"), r, RaceCard::PR),
@@ -143,6 +143,35 @@ TEST_F(SimulatedCardTest, EveryRaceWalkedShowsTheCoresCardAndTheDogsHistories) {
   EXPECT_EQ(control<QLabel>(card(), "lblRace")->text().toStdString(), "Race # 1");
   EXPECT_TRUE(port.boxes.empty());
 }
+
+// Every track's card label names the card's date and time of day, whatever its page prints.
+class CardHeadingTest : public MainWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CardHeadingTest, TheLabelNamesTheCardsDateAndTimeOfDay) {
+  const int track = GetParam();
+  ASSERT_TRUE(startUpWith(track));
+  window->show();
+  // Phoenix prints its newer layout from 3/10/2008 on.
+  const CalendarDate day{2008, 3, 12};
+  window->fetchPage = simulatedSite(track, day);
+  port.boxes.clear();
+  const bool evening =
+      tracksim::renderPage(1, track, EntriesPath(Track(track), day, CardTime::Evening),
+                           tracksim::Date::fromYmd(day.year, day.month, day.day))
+          .status == 200;
+  window->fraDownload->setDate(day);
+  window->fraDownload->optTOD[evening ? 1 : 0]->click();
+  QTest::mouseClick(window->fraDownload->cmdDownload, Qt::LeftButton);
+  auto& view = *control<RaceCardView>(*window, "RaceCardView");
+  ASSERT_TRUE(view.isCardShown()) << (port.boxes.empty() ? "" : port.boxes[0].text);
+  const std::string label = control<QLabel>(view, "lblRaceInfo")->text().toStdString();
+  EXPECT_NE(label.find(evening ? "Evening" : "Afternoon"), std::string::npos) << label;
+  EXPECT_NE(label.find("2008"), std::string::npos) << label;
+  EXPECT_NE(label.find("12"), std::string::npos) << label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, CardHeadingTest, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) { return "Track" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace korvane::testing

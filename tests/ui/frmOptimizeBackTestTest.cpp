@@ -125,10 +125,23 @@ class OptimizeWindowTest : public MainWindowTest {
     }
   }
 
-  void expectIdle() {
+  // The Best boxes: each set whole, or all six empty before a set is found; never a start value.
+  void expectBestSetsWholeOrEmpty() {
+    const std::array<std::array<QLineEdit*, 6>*, 6> sets = {
+        &form->txtBestWinValue, &form->txtBestWinROI,    &form->txtBestPlaceValue,
+        &form->txtBestPlaceROI, &form->txtBestShowValue, &form->txtBestShowROI};
+    for (std::size_t s = 0; s < 6; ++s) {
+      const bool found = !(*sets[s])[5]->text().isEmpty();
+      EXPECT_TRUE(!found || (*sets[s])[5]->text().endsWith("%")) << kBestSetCaptions[s];
+      for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ((*sets[s])[i]->text().isEmpty(), !found) << kBestSetCaptions[s];
+    }
+  }
+
+  void expectIdle(const QString& label = QStringLiteral("100.0% COMPLETE")) {
     EXPECT_FALSE(form->running());
     EXPECT_FALSE(session.jobs.busy());
-    EXPECT_EQ(form->lblPercentComplete->text(), "100.0% COMPLETE");
+    EXPECT_EQ(form->lblPercentComplete->text(), label);
     EXPECT_TRUE(form->lblPercentComplete->isVisibleTo(form));
     EXPECT_FALSE(form->lblTimeFinished->isVisibleTo(form));
     EXPECT_FALSE(form->cmdStopBackTesting->isVisibleTo(form));
@@ -254,10 +267,25 @@ TEST_F(OptimizeWindowTest, ALongSweepStoppedKeepsItsLabelsAndGoesIdle) {
   });
   EXPECT_EQ(ended.count(), 1);
   EXPECT_EQ(port.boxTexts().back(), "Are you sure you want to stop backtesting?");
-  expectIdle();
-  // Box 5 holds either its start value (no iteration completed) or a percentage.
-  const QString won = form->txtBestWinValue[5]->text();
-  EXPECT_TRUE(won == "-1" || won.endsWith("%")) << won.toStdString();
+  // The label says where the run stopped: the share replayed and the last race.
+  const QString label = form->lblPercentComplete->text();
+  EXPECT_TRUE(label.startsWith("Stopped at ")) << label.toStdString();
+  EXPECT_TRUE(label.endsWith(", RaceID " + form->txtCurrentValue[5]->text()))
+      << label.toStdString();
+  expectIdle(label);
+  // The sets found before the stop, or nothing: never "-1" or "-100000".
+  expectBestSetsWholeOrEmpty();
+}
+
+TEST_F(OptimizeWindowTest, BestBoxesStayEmptyUntilAnIterationGivesThem) {
+  for (QLineEdit* value : form->txtBestWinROI) EXPECT_EQ(value->text(), "");
+  tickALongSweep();
+  whileRunning([&] {
+    expectBestSetsWholeOrEmpty();
+    port.answers = {Answer::Yes};
+    form->cmdStopBackTesting->click();
+  });
+  expectBestSetsWholeOrEmpty();
 }
 
 TEST_F(OptimizeWindowTest, StopAnsweredNoAndCloseAnsweredNoKeepTheRunGoing) {
@@ -327,6 +355,70 @@ TEST_F(OptimizeWindowTest, ParametersThatCannotRunAreRefusedBeforeTheQuestion) {
   EXPECT_EQ(form->txtBestWinValue[5]->text(), "");
 }
 
+TEST_F(OptimizeWindowTest, AReversedRangeOrAnUnknownPatternIsRefusedAndTheResultsStay) {
+  setRange(last - 19, last);
+  runToTheEnd();
+  const std::vector<std::string> results = gridRow(1);
+  const QString best = form->txtBestWinValue[5]->text();
+  ASSERT_TRUE(best.endsWith("%"));
+
+  const struct {
+    const char* name;
+    std::function<void()> set;
+    const char* message;
+  } cases[] = {
+      {"FromAboveTo", [&] { setRange(last, last - 1000); }, "is above the RaceID To"},
+      {"UnknownPattern",
+       [&] {
+         setRange(last - 19, last);
+         form->cboCustomBet->setEditText(QStringLiteral("12/34"));
+       },
+       "\"12/34\" is not one of the custom bet patterns"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    port.boxes.clear();
+    c.set();
+    QTest::mouseClick(form->cmdOptimize, Qt::LeftButton);
+    // Refused before the question: one message, nothing run, the last results on view.
+    ASSERT_EQ(port.boxes.size(), 1u);
+    EXPECT_NE(port.boxes[0].text.find(c.message), std::string::npos) << port.boxes[0].text;
+    EXPECT_FALSE(form->running());
+    EXPECT_EQ(gridRow(1), results);
+    EXPECT_EQ(form->txtBestWinValue[5]->text(), best);
+  }
+
+  // A run answered No leaves the best sets of the last one too.
+  form->cboCustomBet->setEditText(QStringLiteral("12/12"));
+  port.boxes.clear();
+  port.answers = {Answer::No};
+  QTest::mouseClick(form->cmdOptimize, Qt::LeftButton);
+  EXPECT_EQ(port.boxes.size(), 1u);
+  EXPECT_EQ(form->txtBestWinValue[5]->text(), best);
+  EXPECT_EQ(gridRow(1), results);
+}
+
+TEST_F(OptimizeWindowTest, ARuleTickedUnderAlwaysBetSaysItIsOff) {
+  const std::array<QCheckBox*, 4> rules = {form->chkPRLow, form->chkPRHigh, form->chkOddsLow,
+                                           form->chkOddsHigh};
+  EXPECT_FALSE(form->lblRulesOff->isVisibleTo(form));
+  for (QCheckBox* rule : rules) {
+    SCOPED_TRACE(rule->text().toStdString());
+    rule->click();
+    EXPECT_TRUE(form->lblRulesOff->isVisibleTo(form));
+    EXPECT_TRUE(form->lblRulesOff->text().contains("Options > Selective Bet"));
+    form->mnuSelectiveBet->trigger();
+    EXPECT_FALSE(form->lblRulesOff->isVisibleTo(form));
+    form->mnuAlwaysBet->trigger();
+    EXPECT_TRUE(form->lblRulesOff->isVisibleTo(form));
+    rule->click();
+    EXPECT_FALSE(form->lblRulesOff->isVisibleTo(form));
+  }
+  // The multiple counts in both modes: no note for it.
+  form->chkBetMultiple->click();
+  EXPECT_FALSE(form->lblRulesOff->isVisibleTo(form));
+}
+
 TEST_F(OptimizeWindowTest, OutOfSampleFiguresStandBesideTheBestSetsAndTheChartShadesThem) {
   setRange(last - 199, last);
   form->ChkFactor[0]->click();
@@ -369,6 +461,14 @@ TEST_F(OptimizeWindowTest, ASinglePassAgainMayAddToTheTotalsShown) {
   runToTheEnd();
   const std::string races = form->GridBackTest->TextMatrix(0, 0).toStdString();
   EXPECT_EQ(form->txtBestWinValue[0]->text().toDouble(), session.settings.SpeedWeight5);
+  // The weights the pass used are those shown beside its results, not the Minimum column.
+  const HandicapSettings& w = session.settings;
+  const std::array<double, 5> used = {w.SpeedWeight5, w.BreakWeight5, w.CloseWeight5,
+                                      w.ClassWeight5, w.TroubleWeight5};
+  for (std::size_t f = 0; f < 5; ++f) {
+    EXPECT_EQ(form->txtCurrentValue[f]->text().toStdString(), WeightText(used[f])) << f;
+    EXPECT_TRUE(form->txtCurrentValue[f]->toolTip().contains("Options > Handicapping")) << f;
+  }
   port.answers = {Answer::Yes, Answer::No};
   runToTheEnd();
   EXPECT_EQ(port.boxTexts().back(), "Clear BackTest Grid?");

@@ -179,6 +179,16 @@ TEST_F(ResultsWindowTest, DownloadStoresThePastDateAndRefusesASecondJobMeanwhile
   EXPECT_EQ(storedRaces(), std::vector<std::string>{kEveningRace});
 }
 
+TEST_F(ResultsWindowTest, ASiteThatDoesNotAnswerIsToldOnceAndNamedInTheStatusBar) {
+  frmResults& results = openResults();
+  site.down = true;
+  control<QPushButton>(results, "cmdDownload")->click();
+  EXPECT_EQ(port.boxTexts(), std::vector<std::string>{"Check your internet connection."});
+  EXPECT_EQ(site.asked.size(), 1u) << "the day is taken back whole: its other cards wait";
+  EXPECT_EQ(statusOf(results), NoAnswerStatus(trackHost(session.paths, Track(0))));
+  EXPECT_TRUE(storedRaces().empty());
+}
+
 class RefusedDateTest : public ResultsWindowTest, public ::testing::WithParamInterface<QDate> {};
 
 TEST_P(RefusedDateTest, TodayAndLaterAreRefusedWithTheMessage) {

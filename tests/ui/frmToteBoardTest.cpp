@@ -226,12 +226,22 @@ TEST_F(ToteBoardTest, TakeoutAndClickPointAreWrittenToTheSettingsFiles) {
   EXPECT_EQ(b.mnuTakeout->text().toStdString(), "Takeout = 18");
   EXPECT_EQ(session.settings.Takeout, 18);
   EXPECT_EQ(ReadIni("HANDICAP", "TAKEOUT", session.handicapFile()), "18");
-  for (const std::optional<std::string>& answer : {std::optional<std::string>(), {"abc"}, {""}}) {
-    port.inputs = {answer};
+  // Cancelled or left empty: no answer, nothing told. Typed nonsense: refused and told.
+  const struct {
+    std::optional<std::string> answer;
+    bool told;
+  } takeouts[] = {{std::nullopt, false}, {"", false}, {"abc", true}, {"150", true}, {"-4", true}};
+  for (const auto& c : takeouts) {
+    SCOPED_TRACE(c.answer.value_or("<cancel>"));
+    port.boxes.clear();
+    port.inputs = {c.answer};
     b.mnuTakeout->trigger();
+    EXPECT_EQ(ReadIni("HANDICAP", "TAKEOUT", session.handicapFile()), "18");
+    EXPECT_EQ(session.settings.Takeout, 18);
+    EXPECT_EQ(b.mnuTakeout->text().toStdString(), "Takeout = 18");
+    ASSERT_EQ(port.boxes.size(), c.told ? 1u : 0u);
+    if (c.told) EXPECT_EQ(port.boxes[0].text, kTakeoutRefused);
   }
-  EXPECT_EQ(ReadIni("HANDICAP", "TAKEOUT", session.handicapFile()), "18");
-  EXPECT_TRUE(port.boxes.empty());
 
   port.inputs = {std::string("12.5"), std::string("1000")};
   b.mnuMouse[0]->trigger();
@@ -276,9 +286,15 @@ TEST_F(ToteBoardTest, OddsLinesFollowTheRacesCapturesAndLateMoneyIsMarked) {
   EXPECT_GE(*b.trend().winShareGain(late), 3);
 
   // A higher figure, kept in the settings, takes the mark away.
-  port.inputs = {std::string("x"), std::string("50")};
-  b.mnuLateMoney->trigger();
-  EXPECT_EQ(b.mnuLateMoney->text().toStdString(), "Late Money = 3");
+  for (const char* refused : {"x", "-4"}) {
+    port.boxes.clear();
+    port.inputs = {std::string(refused)};
+    b.mnuLateMoney->trigger();
+    EXPECT_EQ(b.mnuLateMoney->text().toStdString(), "Late Money = 3") << refused;
+    ASSERT_EQ(port.boxes.size(), 1u) << refused;
+    EXPECT_EQ(port.boxes[0].text, kLateMoneyRefused);
+  }
+  port.inputs = {std::string("50")};
   b.mnuLateMoney->trigger();
   EXPECT_EQ(b.mnuLateMoney->text().toStdString(), "Late Money = 50");
   EXPECT_EQ(ReadIni("SETTINGS", "LATEMONEYPOINTS", session.paths.globalSettings()), "50");

@@ -14,10 +14,11 @@ std::optional<Backtest::Prepared> Backtest::StartBacktest(const BacktestForm& fo
     port.message(parameters.error(), Icon::Warning);
     return std::nullopt;
   }
-  best.resetValues();
-  if (reset) reset();
+  // Answered No, the best sets of the last run stay on view.
   if (port.ask(IterationQuestion(form, *parameters), Buttons::YesNo, Icon::None) != Answer::Yes)
     return std::nullopt;
+  best.resetValues();
+  if (reset) reset();
   return Prepared{std::move(*parameters), IterationEstimate(form)};
 }
 

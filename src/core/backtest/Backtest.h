@@ -27,8 +27,8 @@ class Backtest {
   BacktestResults results{std::string(kDefaultCustomPattern)};
 
   // The start up to the running state: a form that cannot run is refused with its message and
-  // changes nothing; box 5 of the best sets is reset (then `reset` lets the window show it); the
-  // iteration question is asked. nullopt when the run does not go ahead.
+  // changes nothing; the iteration question is asked; answered Yes, box 5 of the best sets is
+  // reset (then `reset` lets the window show it). nullopt when the run does not go ahead.
   std::optional<Prepared> StartBacktest(const BacktestForm& form, const HandicapSettings& settings,
                                         UserPort& port, const std::function<void()>& reset = {});
 

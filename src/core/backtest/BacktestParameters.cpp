@@ -110,6 +110,16 @@ std::expected<BacktestParameters, std::string> ReadBacktestParameters(
   if (!to) return std::unexpected(to.error());
   p.from = *from;
   p.to = *to;
+  // Answered Yes, such a run would clear the results on view for nothing.
+  if (p.from > p.to)
+    return std::unexpected("The RaceID From of " + std::to_string(p.from) +
+                           " is above the RaceID To of " + std::to_string(p.to) +
+                           ": there is no race to replay.  Enter a From no higher than the To.");
+  // A pattern not in the list cannot be scored: its column would only show losses.
+  if (!FindCustomPattern(form.customPattern))
+    return std::unexpected(quoted(form.customPattern) +
+                           " is not one of the custom bet patterns, so the Custom column could "
+                           "not be scored.  Choose a pattern from the list.");
   p.sweep = form.sweep;
   if (p.sweep) {
     std::int64_t combinations = 1;

@@ -72,7 +72,8 @@ struct BacktestParameters {
 
 // Reads the form: the RaceIDs always, the factor rows only in a sweep. A box that holds no
 // number, a Step of 0 and a Step whose sign leads away from the Maximum (a loop that would
-// never end) are refused with a message that names the box.
+// never end) are refused with a message that names the box; so are a From above the To and a
+// custom pattern that is not one of the list's.
 std::expected<BacktestParameters, std::string> ReadBacktestParameters(
     const BacktestForm& form, const HandicapSettings& settings);
 

@@ -25,6 +25,14 @@ std::string PercentCompleteText(std::int64_t processed, double planned) {
   return FormatFixed(share, 2) + "% COMPLETE";
 }
 
+std::string StoppedText(std::int64_t processed, double planned, std::int64_t lastRace) {
+  const double share =
+      planned > 0 ? std::min(static_cast<double>(processed) / planned * 100, 100.0) : 0;
+  std::string text = "Stopped at " + FormatFixed(share, 2) + "%";
+  if (lastRace > 0) text += ", RaceID " + std::to_string(lastRace);
+  return text;
+}
+
 int ProgressBarValue(std::int64_t processed, double planned) {
   if (planned <= 0) return 0;
   const double share = RoundWhole(static_cast<double>(processed) / planned * 100);

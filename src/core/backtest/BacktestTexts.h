@@ -25,6 +25,10 @@ double PlannedRaces(double iterations, const BacktestParameters& parameters);
 // "12.50% COMPLETE": races replayed over races planned, with two decimals.
 std::string PercentCompleteText(std::int64_t processed, double planned);
 
+// "Stopped at 29.14%, RaceID 2345": where a stopped run ended, in place of "100.0% COMPLETE",
+// which would tell a person the run was whole. No RaceID before the first race.
+std::string StoppedText(std::int64_t processed, double planned, std::int64_t lastRace);
+
 // The progress bar's value: the same share to the nearest whole number, kept within 0..100
 // however low the estimate was.
 int ProgressBarValue(std::int64_t processed, double planned);

@@ -13,6 +13,7 @@ void BestValues::resetValues() {
     const bool roi = comparesROI(static_cast<Set>(s));
     sets_[s].value = roi ? "-100000" : "-1";
     sets_[s].tenths = roi ? -1'000'000 : -10;
+    sets_[s].found = false;
   }
 }
 
@@ -34,6 +35,7 @@ bool BestValues::offer(Set set, std::int64_t tenths, const std::string& text,
   best.exact = w;
   best.value = text;
   best.tenths = tenths;
+  best.found = true;
   return true;
 }
 

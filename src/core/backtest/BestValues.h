@@ -21,6 +21,9 @@ class BestValues {
     std::string value;                   // box 5: "31.2%", or the start value
     std::int64_t tenths = 0;             // box 5 read as a number, in tenths
     FactorWeights exact;                 // the weights themselves, for scoring them again
+    // Whether a completed iteration of this run gave the set: until then the boxes hold only
+    // start values (or an earlier run's weights) and show nothing.
+    bool found = false;
 
     friend bool operator==(const Best&, const Best&) = default;
   };

@@ -105,23 +105,27 @@ std::vector<StoredBet> StoredBets(Database& db) {
   return bets;
 }
 
-std::vector<BankrollPoint> BankrollByDate(const std::vector<StoredBet>& bets) {
-  const bool opening = !bets.empty() && bets.front().staked == 0 && bets.front().won == 0;
-  const std::size_t first = opening && bets.size() > 1 ? 1 : 0;
-  std::map<CalendarDate, int> perDay;
-  for (std::size_t i = first; i < bets.size(); ++i)
-    if (const auto date = CalendarDate::parse(bets[i].date)) ++perDay[*date];
+namespace {
 
-  std::vector<BankrollPoint> points;
-  std::map<CalendarDate, int> seen;
-  for (std::size_t i = first; i < bets.size(); ++i) {
-    const auto date = CalendarDate::parse(bets[i].date);
-    if (!date) continue;
-    const int index = seen[*date]++;
-    if (first == 1 && points.empty()) points.push_back({*date, 0.0, bets.front().bankroll});
-    points.push_back({*date, (index + 1.0) / (perDay[*date] + 1.0), bets[i].bankroll});
-  }
-  return points;
+bool isOpeningRow(const StoredBet& bet) {
+  return bet.staked == 0 && bet.won == 0;
+}
+
+}  // namespace
+
+std::optional<Cents> OpeningBankroll(const std::vector<StoredBet>& bets) {
+  if (bets.empty() || !isOpeningRow(bets.front())) return std::nullopt;
+  return bets.front().bankroll;
+}
+
+std::vector<BankrollDay> BankrollByDay(const std::vector<StoredBet>& bets) {
+  std::map<CalendarDate, Cents> endOfDay;
+  const std::size_t first = OpeningBankroll(bets) ? 1 : 0;
+  for (std::size_t i = first; i < bets.size(); ++i)
+    if (const auto date = CalendarDate::parse(bets[i].date)) endOfDay[*date] = bets[i].bankroll;
+  std::vector<BankrollDay> days;
+  for (const auto& [date, bankroll] : endOfDay) days.push_back({date, bankroll});
+  return days;
 }
 
 }  // namespace korvane

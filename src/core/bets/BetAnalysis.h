@@ -60,16 +60,17 @@ struct StoredBet {
 // Every Bets row in entry (BetID) order.
 std::vector<StoredBet> StoredBets(Database& db);
 
-// A point of the bankroll plot: the bankroll after a bet, at the date of its race.
-struct BankrollPoint {
+// The bankroll plot is drawn by day: a day's bets have a date but no time, so spreading them
+// over the day would show hours that never were.
+struct BankrollDay {
   CalendarDate date;
-  double dayFraction = 0;  // where in the day: the bets of one day in entry order
-  Cents bankroll = 0;
+  Cents bankroll = 0;  // after the day's last bet in entry order
+  friend bool operator==(const BankrollDay&, const BankrollDay&) = default;
 };
-// The bankroll after each bet by date, in entry order. The bets of one date spread over that
-// day (the i-th of n at (i + 1) / (n + 1)). An opening row (the first row, without stake or
-// return) is the starting balance, at the start of the first bet's day. A row whose date
-// cannot be read is left out.
-std::vector<BankrollPoint> BankrollByDate(const std::vector<StoredBet>& bets);
+// The bankroll at the end of each day that holds bets, in date order. The opening row (the first
+// row, without stake or return) is no bet; a row whose date cannot be read is left out.
+std::vector<BankrollDay> BankrollByDay(const std::vector<StoredBet>& bets);
+// The starting balance: the opening row's bankroll, when the first row is one.
+std::optional<Cents> OpeningBankroll(const std::vector<StoredBet>& bets);
 
 }  // namespace korvane

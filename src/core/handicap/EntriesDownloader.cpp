@@ -17,6 +17,14 @@ EntriesDownloader::Outcome EntriesDownloader::Download(const CalendarDate& date,
 
 EntriesDownloader::Outcome EntriesDownloader::Download(Job& job, const CalendarDate& date,
                                                        CardTime time) {
+  const Outcome outcome = fetchAndParse(job, date, time);
+  // Told once in its box; the status bar keeps the address that failed.
+  if (outcome == Outcome::NoConnection) job.status(NoAnswerStatus(trackHost(s_.paths, s_.track())));
+  return outcome;
+}
+
+EntriesDownloader::Outcome EntriesDownloader::fetchAndParse(Job& job, const CalendarDate& date,
+                                                            CardTime time) {
   UserPort& port = job.port();
   ReadyWhenDone rest(job);
   job.status("Downloading entries...");

@@ -21,7 +21,7 @@ class EntriesDownloader {
   enum class Outcome {
     Parsed,        // the program holds the new races; CurrentRace is 1
     NotFound,      // told "There is no race at that selected date and time"
-    NoConnection,  // told "Check your internet connection."
+    NoConnection,  // told "Check your internet connection."; the status names the site
     Busy,          // another job is running: refused without a word
   };
 
@@ -32,6 +32,8 @@ class EntriesDownloader {
   const std::string& lastAddress() const { return lastAddress_; }
 
  private:
+  Outcome fetchAndParse(Job& job, const CalendarDate& date, CardTime time);
+
   Session& s_;
   RaceProgram& program_;
   PageFetcher fetch_;

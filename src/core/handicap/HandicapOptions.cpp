@@ -2,6 +2,7 @@
 
 #include "core/base/IniFile.h"
 #include "core/base/Numbers.h"
+#include "core/base/Text.h"
 #include "core/base/UserPort.h"
 #include "core/db/DatabaseLifecycle.h"
 #include "core/db/Session.h"
@@ -87,8 +88,12 @@ std::string WeightKey(WeightFactor factor, LengthClass lengthClass) {
 void ChangeWeight(Session& s, WeightFactor factor, LengthClass lengthClass) {
   const std::string current = ShortestDecimal(currentWeight(s.settings, factor, lengthClass));
   const auto answer = s.port->input(WeightPrompt(factor), {}, current);
-  const auto weight = answer ? ToInteger16(*answer) : std::nullopt;
-  if (!weight) return;
+  if (!answer || trimSpaces(*answer).empty()) return;
+  const auto weight = ToInteger16(*answer);
+  if (!weight) {
+    s.port->message(kWeightRefused, Icon::Warning);
+    return;
+  }
   writeKey(s, WeightKey(factor, lengthClass), std::to_string(*weight));
   LoadSettings(s);
 }

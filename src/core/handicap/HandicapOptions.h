@@ -18,6 +18,8 @@ inline constexpr const char* kNumberOfRacesPrompt =
     "Enter the number of races you would like to use";
 inline constexpr const char* kNumberOfRacesMessage = "Number of races must be an integer";
 inline constexpr const char* kUseTroubleRacesError = "Error in Use trouble races";
+inline constexpr const char* kWeightRefused =
+    "The weight must be a number, such as 5 or 10.  It was left as it was.";
 
 // "Number of Races": asks for the count (the box always offers 10). A whole number of 16 bits
 // (a fraction rounded, a half to even) is written and the settings reloaded; any other answer,
@@ -38,9 +40,9 @@ void ChangeUseSpeedAdjustPP(Session& s, bool use);
 std::string WeightPrompt(WeightFactor factor);
 std::string WeightKey(WeightFactor factor, LengthClass lengthClass);
 
-// A weight entry: asks with the current weight as the default; a whole number of 16 bits is
-// written and the settings reloaded. Any other answer, a cancelled box included, changes
-// nothing and shows nothing.
+// A weight entry: asks with the current weight as the default; a whole number of 16 bits (a
+// fraction rounded, a half to even) is written and the settings reloaded. A box cancelled or left
+// empty changes nothing and shows nothing; any other answer is refused with kWeightRefused.
 void ChangeWeight(Session& s, WeightFactor factor, LengthClass lengthClass);
 
 }  // namespace korvane

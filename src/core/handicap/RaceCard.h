@@ -37,6 +37,7 @@ struct RaceCard {
   int raceNumber = 0;
   std::string raceLabel;  // "Race # " + number
   std::string raceInfo;   // the race information text
+  std::string heading;    // the same as the card's label shows it, with the date and time of day
   std::string MaxRaceID;  // the RaceID bound the factors used
 
   std::size_t dogCount() const { return rows.empty() ? 0 : rows.size() - 1; }

@@ -104,6 +104,7 @@ std::optional<RaceCard> LoadGrid1(RaceProgram& program, TrackDatabase& db, UserP
 
   passOver([&] { program.SetRaceKey(race, db, port); });
   card.raceInfo = program.RaceInfoLabel;
+  card.heading = program.CardHeading();
   card.MaxRaceID = program.MaxRaceID;
 
   const LengthClass lengthClass = lengthClassOf(lengthTextOf(program.RaceInfoLabel));

@@ -299,6 +299,19 @@ std::string RaceProgram::parseRaceC(std::string_view block, TrackDatabase& db, U
   return list;
 }
 
+std::string RaceProgram::CardHeading() const {
+  const std::string& info = RaceInfoLabel;
+  if (CardTimeOfDay.empty() || contains(info, "Afternoon") || contains(info, "Evening"))
+    return info;
+  if (layout == EntriesLayout::B)
+    return std::string(trimSpaces(CardDate + " " + CardTimeOfDay)) + "   " + info;
+  // "Wednesday June 3, 2009, Grade: AA, Length: 550": the time of day after the date.
+  auto at = info.find(", Grade");
+  if (at == npos) at = info.find(" Grade");
+  if (at == npos) return info + " " + CardTimeOfDay;
+  return info.substr(0, at) + " " + CardTimeOfDay + info.substr(at);
+}
+
 void RaceProgram::SetRaceKey(int race, TrackDatabase& db, UserPort& port) {
   const auto at = [race](const std::vector<std::string>& v) {
     return race >= 0 && std::size_t(race) < v.size() ? v[race] : std::string();

@@ -46,6 +46,11 @@ class RaceProgram {
 
   int raceCount() const { return RaceDogIDs.empty() ? 0 : int(RaceDogIDs.size()) - 1; }
 
+  // The race information as the card's label shows it, naming the card's date and time of day
+  // on every track: layout A's information holds both; layout B's neither (they go in front);
+  // Gulf Park's the date but not the time of day (it follows the date).
+  std::string CardHeading() const;
+
   // Cuts the entries page of the program described by track, date and time into races and
   // reads every race's dogs, finding or adding each dog and kennel in db. Replaces all arrays;
   // CurrentRace is 1 afterwards. The page is single-byte text as fetched.

@@ -42,9 +42,18 @@ std::string TipSheetTitle(const std::string& trackName, const std::string& raceI
                           const std::string& cardDate, const std::string& cardTimeOfDay) {
   const auto grade = raceInfo.find("Grade");
   std::string d(grade != std::string::npos ? trimSpaces(std::string_view(raceInfo).substr(0, grade))
-                                           : trimSpaces(cardDate + " " + cardTimeOfDay));
+                                           : trimSpaces(cardDate));
+  // Gulf Park's information reads "Wednesday June 3, 2009, Grade: ...": no comma left hanging.
+  while (!d.empty() && (d.back() == ',' || d.back() == ' ')) d.pop_back();
+  // Afternoon and evening cards of one day must not share a file.
+  if (!d.contains("Afternoon") && !d.contains("Evening") && !cardTimeOfDay.empty())
+    d = trimSpaces(d + " " + cardTimeOfDay);
   d = replaceAll(d, "/", "-");
   return "Picks for " + trackName + " " + safeForFileName(d);
+}
+
+std::string TipSheetReplaceQuestion(const std::string& title) {
+  return "The tip sheet \"" + title + ".txt\" is already in the Picks folder.  Replace it?";
 }
 
 std::filesystem::path TipSheetPath(const AppPaths& paths, const std::string& title) {
@@ -93,19 +102,24 @@ std::optional<std::filesystem::path> PrintToFile(Session& s, const RaceProgram& 
   return PrintToFile(*job, s, program, showRace, now);
 }
 
-std::filesystem::path PrintToFile(Job& job, Session& s, const RaceProgram& program,
-                                  const ShowRace& showRace,
-                                  std::chrono::system_clock::time_point now) {
-  ReadyWhenDone rest(job);
-  const int races = program.raceCount();
-  job.status("Writing Picks to Picks.txt File...");
-  job.progress(0, races);
-
+std::optional<std::filesystem::path> PrintToFile(Job& job, Session& s, const RaceProgram& program,
+                                                 const ShowRace& showRace,
+                                                 std::chrono::system_clock::time_point now) {
   // A layout B information text holds no date ("Race   1      Grade: C ..."): the sheet is named
   // by the card's date and time instead, or every day's sheet would replace the last one.
   const std::string info = program.layout == EntriesLayout::B ? "" : program.RaceInfoLabel;
   const std::string title =
       TipSheetTitle(s.TrackName, info, program.CardDate, program.CardTimeOfDay);
+  const std::filesystem::path file = TipSheetPath(s.paths, title);
+  std::error_code absent;
+  if (std::filesystem::exists(file, absent) &&
+      job.port().ask(TipSheetReplaceQuestion(title), Buttons::YesNo, Icon::Question) != Answer::Yes)
+    return std::nullopt;
+
+  ReadyWhenDone rest(job);
+  const int races = program.raceCount();
+  job.status("Writing Picks to Picks.txt File...");
+  job.progress(0, races);
   std::vector<RaceCard> cards;
   for (int race = 1; race <= races; ++race) {
     if (auto card = showRace(race)) cards.push_back(std::move(*card));
@@ -120,7 +134,6 @@ std::filesystem::path PrintToFile(Job& job, Session& s, const RaceProgram& progr
   }
   std::error_code ignored;
   std::filesystem::create_directories(s.paths.picksFolder(), ignored);
-  const std::filesystem::path file = TipSheetPath(s.paths, title);
   WriteToFile(text, std::filesystem::path("Picks") / (title + ".txt"), false, s.paths.home());
   return file;
 }

@@ -20,10 +20,15 @@ struct Session;
 // Picks folder ("Print to File"); the window prints the same file ("Print to Printer").
 
 // "Picks for " + track + " " + the race information text cut before its first "Grade"
-// (trimmed, "/" as "-"). Without "Grade" the card's date and time of day stand in its place.
-// Made safe as a file name: no path separator, "..", or control character from the page.
+// (trimmed, without a trailing comma, "/" as "-"). Without "Grade" the card's date stands in
+// its place. The card's time of day is added where that text does not name it, so that the
+// afternoon and evening sheets of a day are two files. Made safe as a file name: no path
+// separator, "..", or control character from the page.
 std::string TipSheetTitle(const std::string& trackName, const std::string& raceInfo,
                           const std::string& cardDate, const std::string& cardTimeOfDay);
+
+// Asked before a tip sheet replaces one of the same name.
+std::string TipSheetReplaceQuestion(const std::string& title);
 
 // Picks folder / title + ".txt".
 std::filesystem::path TipSheetPath(const AppPaths& paths, const std::string& title);
@@ -36,8 +41,9 @@ std::vector<std::string> TipSheetLines(const std::string& title, const std::stri
                                        const std::vector<RaceCard>& races);
 
 // "Print to File": rebuilds every race's card through showRace (race 1 first, then each next
-// race, then race 1 again, as the window shows them), and writes the file, replacing one of the
-// same name. The title comes from the race shown when it starts (for layout B, whose
+// race, then race 1 again, as the window shows them), and writes the file. A file of the same
+// name is replaced only when the person agrees; otherwise nothing is rebuilt or written and the
+// result is nullopt. The title comes from the race shown when it starts (for layout B, whose
 // information holds no date, from the card's date and time). Returns the file written.
 // A failure to write throws NumberedError (the WriteToFile failure). Runs as a job of the
 // session's gate (its own, or the caller's when given); refused while another job runs, with
@@ -46,7 +52,7 @@ using ShowRace = std::function<std::optional<RaceCard>(int race)>;
 std::optional<std::filesystem::path> PrintToFile(
     Session& s, const RaceProgram& program, const ShowRace& showRace,
     std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
-std::filesystem::path PrintToFile(
+std::optional<std::filesystem::path> PrintToFile(
     Job& job, Session& s, const RaceProgram& program, const ShowRace& showRace,
     std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 

@@ -96,6 +96,10 @@ PageKind kindOf(const FetchedPage& fetched) {
   return classifyPage(fetched.text);
 }
 
+std::string NoAnswerStatus(const std::string& host) {
+  return "The site " + host + " did not answer.";
+}
+
 std::string trackHost(const AppPaths& paths, Track track) {
   std::string host =
       ReadIniWhole("HOSTS", "TRACK" + std::to_string(track.index()), paths.globalSettings());

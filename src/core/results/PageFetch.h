@@ -49,4 +49,8 @@ std::string trackHost(const AppPaths& paths, Track track);
 
 inline constexpr const char* kDefaultTrackHost = "http://127.0.0.1:8642";
 
+// The status left after a fetch the site did not answer: it names the site, so that a person
+// can see which address failed ("The site http://127.0.0.1:8642 did not answer.").
+std::string NoAnswerStatus(const std::string& host);
+
 }  // namespace korvane

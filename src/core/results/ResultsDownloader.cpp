@@ -133,6 +133,8 @@ void ResultsDownloader::downloadOneDate() {
   }
   finish();
   if (reportPages_ && lastDayStored_ > 0) s_.port->status(dateStoredText(lastDayStored_, d));
+  if (reportPages_ && lastOutcome_ == Outcome::NoConnection)
+    s_.port->status(NoAnswerStatus(trackHost(s_.paths, s_.track())));
 }
 
 ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate& date,
@@ -159,13 +161,16 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
         noConnection = true;
         if (!filling && track.toldOfNoConnection())
           s_.port->message("Check your internet connection.", Icon::None);
-        continue;
+        break;
       case PageKind::Empty:
         ++pagesNotRead;
         continue;
       case PageKind::Page:
         break;
     }
+    // The day is taken back whole without an answer: its other cards would only be told again
+    // (and wait out their time-outs).
+    if (noConnection) break;
     // A page cut short, or junk in place of a chart, is not read: told as an empty one.
     if (!isWholeChartPage(fetched.text, context_)) {
       ++pagesNotRead;
@@ -297,7 +302,8 @@ void ResultsDownloader::AutoUpdateDatabase(Job& job) {
     }
   }
   reportPages_ = true;
-  s_.port->status(kReady);
+  const bool noAnswer = report_.stoppedAt && !report_.stopRequested;
+  s_.port->status(noAnswer ? NoAnswerStatus(trackHost(s_.paths, s_.track())) : kReady);
   s_.port->progress(-1, -1);
   s_.port->pumpEvents();
 }

@@ -107,11 +107,12 @@ PostStatistics ComputePostStatistics(Database& db, Track track) {
     row[PostStatistics::kWinOdds] = orNotAvailable(f.winOdds, 1);
     row[PostStatistics::kPostOdds] = orNotAvailable(f.postOdds, 1);
     if (allWins > 0) {
-      // The win share is rounded to three decimals first; the others keep every digit.
+      // The win share is rounded to three decimals first; the others show one decimal.
       const std::string winShare = FormatFixed(f.wins / allWins, 3);
       row[PostStatistics::kWinPercent] = percentText(winShare);
-      row[PostStatistics::kPlacePercent] = percentText(ShortestText15(f.seconds / allWins));
-      row[PostStatistics::kShowPercent] = percentText(ShortestText15(f.thirds / allWins));
+      // Thirteen decimals of a share say nothing more than one.
+      row[PostStatistics::kPlacePercent] = FormatFixed(f.seconds / allWins * 100, 1) + "%";
+      row[PostStatistics::kShowPercent] = FormatFixed(f.thirds / allWins * 100, 1) + "%";
       table.winPercent[static_cast<std::size_t>(p) - 1] = ToDouble(winShare).value_or(0) * 100;
     } else {
       row[PostStatistics::kWinPercent] = kNotAvailable;

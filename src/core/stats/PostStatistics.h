@@ -16,12 +16,12 @@ struct PostStatistics {
     kPost,
     kAvgTimeShort,  // finish time against post 1 in short races, "0.000"
     kAvgTimeLong,   // the same in long races
-    kStDev,         // 4.5 minus the average first-turn position, "0.00"
+    kStDev,         // 4.5 minus the average first-turn position, "0.00" (no standard deviation)
     kWinOdds,       // average odds of the dogs finishing in this position, "0.0"
     kPostOdds,      // average odds of the dogs from this post, "0.0"
     kWinPercent,    // wins from the post out of all wins, "12.5%"
-    kPlacePercent,  // second places from the post out of all wins
-    kShowPercent,   // third places from the post out of all wins
+    kPlacePercent,  // second places from the post out of all wins, "13.2%"
+    kShowPercent,   // third places from the post out of all wins, "13.2%"
     kColumns
   };
   // [row][column]: row 0 the headers, rows 1 to 8 the posts 1 to 8. A cell whose statistic has

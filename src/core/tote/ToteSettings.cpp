@@ -11,6 +11,12 @@ std::optional<double> ReadToteFigure(std::string_view text) {
   return *value;
 }
 
+std::optional<std::int16_t> ReadTakeout(std::string_view text) {
+  const auto value = ToInteger16(text);
+  if (!value || *value < 0 || *value > 99) return std::nullopt;
+  return value;
+}
+
 ToteSettings ToteSettings::read(const std::filesystem::path& globalSettings) {
   ToteSettings settings;
   const auto figure = [&](std::string_view key, double& value) {

@@ -154,7 +154,7 @@ TEST_F(TrackCreationTest, ASiteLostPartWaySaysHowManyDaysAreMissingOnceAtTheEnd)
   const CreationResult result = StartFill(session_, fetcher());
   ASSERT_EQ(result.outcome, CreationOutcome::Created) << result.message;
   EXPECT_EQ(result.daysMissing, 170);
-  EXPECT_EQ(addresses_.size(), 33u) << "nothing after the day it failed on";
+  EXPECT_EQ(addresses_.size(), 31u) << "nothing after the page it failed on";
   // The statistics are made of what was stored, and the one message comes last.
   EXPECT_EQ(session_.db->dbTrack->query("SELECT TrackID FROM Kennels WHERE Name = 'Fast'").scalar(),
             "100");

@@ -83,7 +83,7 @@ TEST(BacktestParameters, StepsAddUpByRepeatedAdditionAndTheEstimateRoundsHalvesT
 
 struct Refusal {
   const char* name;
-  std::size_t factor;  // 5: the race range
+  std::size_t factor;  // 5: the race range (From, To when given), 6: the custom pattern
   FactorBoxes boxes;
   const char* message;
 };
@@ -93,10 +93,14 @@ class RefusedBeforeTheRun : public ::testing::TestWithParam<Refusal> {};
 TEST_P(RefusedBeforeTheRun, WithAMessageNamingTheBox) {
   const Refusal& r = GetParam();
   BacktestForm form = defaults();
-  if (r.factor < kSweepFactors)
+  if (r.factor < kSweepFactors) {
     form.factors[r.factor] = r.boxes;
-  else
+  } else if (r.factor == kSweepFactors) {
     form.from = r.boxes.minimum;
+    if (!r.boxes.maximum.empty()) form.to = r.boxes.maximum;
+  } else {
+    form.customPattern = r.boxes.minimum;
+  }
   const auto p = ReadBacktestParameters(form, HandicapSettings{});
   ASSERT_FALSE(p);
   EXPECT_EQ(p.error(), r.message);
@@ -134,6 +138,21 @@ const Refusal kRefusals[] = {
      5,
      {"12.5", "", ""},
      "The RaceID From box does not hold a whole number: \"12.5\"."},
+    {"FromAboveTo",
+     5,
+     {"3052", "2052", ""},
+     "The RaceID From of 3052 is above the RaceID To of 2052: there is no race to replay.  Enter "
+     "a From no higher than the To."},
+    {"UnknownCustomPattern",
+     6,
+     {"12/34", "", ""},
+     "\"12/34\" is not one of the custom bet patterns, so the Custom column could not be "
+     "scored.  Choose a pattern from the list."},
+    {"CustomPatternEmpty",
+     6,
+     {"", "", ""},
+     "\"\" is not one of the custom bet patterns, so the Custom column could not be scored.  "
+     "Choose a pattern from the list."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boxes, RefusedBeforeTheRun, ::testing::ValuesIn(kRefusals),
@@ -163,6 +182,22 @@ TEST(BacktestTexts, ProgressStaysWithinTheBarWhateverTheEstimate) {
   EXPECT_EQ(ProgressBarValue(3000, 1000), 100);
   EXPECT_EQ(PercentCompleteText(3000, 1000), "300.00% COMPLETE");
   EXPECT_EQ(ProgressBarValue(0, 0), 0);
+}
+
+TEST(BacktestTexts, AStoppedRunSaysWhereItStopped) {
+  const struct {
+    std::int64_t processed;
+    double planned;
+    std::int64_t lastRace;
+    const char* text;
+  } cases[] = {
+      {291, 1000, 2345, "Stopped at 29.10%, RaceID 2345"},
+      {0, 1000, 0, "Stopped at 0.00%"},
+      {3000, 1000, 9, "Stopped at 100.00%, RaceID 9"},  // an estimate too low
+      {5, 0, 9, "Stopped at 0.00%, RaceID 9"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StoppedText(c.processed, c.planned, c.lastRace), c.text) << c.processed;
 }
 
 TEST(BacktestTexts, TheFinishEstimateIsTheStartPlusPlannedTimesElapsedOverReplayed) {

@@ -103,7 +103,7 @@ TEST_F(BetAnalysisTest, StoredBetsFollowEntryOrder) {
             "Evening 3/05/2008 1");
 }
 
-TEST_F(BetAnalysisTest, BankrollByDateStartsFromTheOpeningRowAndSpreadsEachDay) {
+TEST_F(BetAnalysisTest, BankrollByDayEndsEachDayAtItsLastBetAfterTheOpeningRow) {
   const auto stored = [](const char* date, Cents staked, Cents bankroll) {
     StoredBet b;
     b.date = date;
@@ -114,19 +114,20 @@ TEST_F(BetAnalysisTest, BankrollByDateStartsFromTheOpeningRowAndSpreadsEachDay) 
   const std::vector<StoredBet> bets = {
       stored("1/1/2000", 0, 50000),  // the opening row, its bankroll set by hand
       stored("3/05/2008", 200, 49800), stored("3/05/2008", 200, 49600),
-      stored("not a date", 200, 49400), stored("3/6/2008", 500, 48900)};
-  const std::vector<BankrollPoint> points = BankrollByDate(bets);
-  ASSERT_EQ(points.size(), 4u);
-  const CalendarDate fifth{2008, 3, 5};
-  EXPECT_EQ(points[0].date, fifth);
-  EXPECT_EQ(points[0].dayFraction, 0.0);
-  EXPECT_EQ(points[0].bankroll, 50000);
-  EXPECT_DOUBLE_EQ(points[1].dayFraction, 1.0 / 3.0);
-  EXPECT_DOUBLE_EQ(points[2].dayFraction, 2.0 / 3.0);
-  EXPECT_EQ(points[3].date, (CalendarDate{2008, 3, 6}));
-  EXPECT_EQ(points[3].bankroll, 48900);
-  // The opening row alone stands at its own date.
-  EXPECT_EQ(BankrollByDate({bets.front()}).size(), 1u);
+      stored("not a date", 200, 49400), stored("3/6/2008", 500, 48900),
+      // Entered late, for an earlier day: it ends that day, and the days stay in date order.
+      stored("3/4/2008", 100, 48800)};
+  EXPECT_EQ(OpeningBankroll(bets), 50000);
+  EXPECT_EQ(BankrollByDay(bets),
+            (std::vector<BankrollDay>{
+                {{2008, 3, 4}, 48800}, {{2008, 3, 5}, 49600}, {{2008, 3, 6}, 48900}}));
+  // Three bets of one day are one point, whatever their number.
+  EXPECT_EQ(BankrollByDay({bets[0], bets[1], bets[2]}).size(), 1u);
+  // The opening row alone is no bet at all.
+  EXPECT_TRUE(BankrollByDay({bets.front()}).empty());
+  EXPECT_EQ(OpeningBankroll({bets.front()}), 50000);
+  EXPECT_FALSE(OpeningBankroll({bets[1]}));
+  EXPECT_TRUE(BankrollByDay({}).empty());
 }
 
 }  // namespace

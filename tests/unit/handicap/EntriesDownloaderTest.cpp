@@ -65,12 +65,16 @@ TEST_F(EntriesDownloaderTest, FailedDownloadsTellAndKeepTheProgram) {
   };
   for (const auto& c : cases) {
     port_.messages.clear();
-    EntriesDownloader downloader(session(Track(0)), program, site(c.page));
+    Session& s = session(Track(0));
+    EntriesDownloader downloader(s, program, site(c.page));
     EXPECT_EQ(downloader.Download({2008, 3, 6}, CardTime::Afternoon), c.outcome);
     EXPECT_EQ(port_.messageTexts(), std::vector<std::string>{c.message});
     EXPECT_EQ(program.raceCount(), 2);
     EXPECT_EQ(program.calendarDate, (CalendarDate{2008, 3, 5}));
-    EXPECT_EQ(port_.statuses.back(), "Ready...");
+    // A site that did not answer is named where the person looks after the box.
+    EXPECT_EQ(port_.statuses.back(), c.outcome == EntriesDownloader::Outcome::NoConnection
+                                         ? NoAnswerStatus(trackHost(s.paths, Track(0)))
+                                         : std::string("Ready..."));
   }
 }
 

@@ -122,15 +122,30 @@ TEST_F(HandicapOptionsTest, EveryWeightEntryAsksItsPromptAndWritesItsKey) {
   EXPECT_TRUE(port.messages.empty());
 }
 
-TEST_F(HandicapOptionsTest, WeightAnswersThatAreNoWholeNumberChangeNothingSilently) {
-  for (const std::optional<std::string>& answer :
-       std::vector<std::optional<std::string>>{std::nullopt, "abc", "", "99999"}) {
-    port.inputs = {answer};
+TEST_F(HandicapOptionsTest, WeightAnswersThatAreNoNumberChangeNothingAndOnlyTypedOnesAreTold) {
+  const struct {
+    std::optional<std::string> answer;
+    bool told;
+  } cases[] = {
+      {std::nullopt, false},  // cancelled
+      {"", false},           {"  ", false},
+      {"abc", true},         {"99999", true},  // beyond a 16-bit whole number
+      {"1.2.3", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer.value_or("<cancel>"));
+    port.inputs = {c.answer};
+    port.messages.clear();
     ChangeWeight(session, WeightFactor::Speed, LengthClass::Short);
     EXPECT_EQ(stored("SPEEDWEIGHT5"), "10");
     EXPECT_EQ(session.settings.SpeedWeight5, 10);
+    if (c.told) {
+      ASSERT_EQ(port.messages.size(), 1u);
+      EXPECT_EQ(port.messages[0].text, kWeightRefused);
+    } else {
+      EXPECT_TRUE(port.messages.empty());
+    }
   }
-  EXPECT_TRUE(port.messages.empty());
   EXPECT_EQ(menuUpdates, 0);
 }
 

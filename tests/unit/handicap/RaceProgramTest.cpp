@@ -230,6 +230,37 @@ TEST_F(RaceProgramEdges, GulfParkCardDateAndTimeFromTheFirstHeader) {
   }
 }
 
+TEST(RaceProgramHeading, NamesTheCardsDateAndTimeOfDayOnEveryLayout) {
+  const struct {
+    EntriesLayout layout;
+    const char* info;
+    const char* time;
+    const char* heading;
+  } cases[] = {
+      // Layout A holds both already.
+      {EntriesLayout::A, "Wednesday March 05 2008 Evening Grade: C 550", "Evening",
+       "Wednesday March 05 2008 Evening Grade: C 550"},
+      // Layout B holds neither.
+      {EntriesLayout::B, "Race   1      Grade:   TB      Distance:   660", "Afternoon",
+       "3/5/2008 Afternoon   Race   1      Grade:   TB      Distance:   660"},
+      // Gulf Park holds the date: the time of day follows it.
+      {EntriesLayout::C, "Wednesday June 3, 2009, Grade: AA, Length: 550", "Evening",
+       "Wednesday June 3, 2009 Evening, Grade: AA, Length: 550"},
+      {EntriesLayout::C, "Wednesday June 3, 2009", "Afternoon", "Wednesday June 3, 2009 Afternoon"},
+      // No time of day known: the information as it is.
+      {EntriesLayout::C, "Wednesday June 3, 2009, Grade: AA", "",
+       "Wednesday June 3, 2009, Grade: AA"},
+  };
+  for (const auto& c : cases) {
+    RaceProgram program;
+    program.layout = c.layout;
+    program.RaceInfoLabel = c.info;
+    program.CardDate = "3/5/2008";
+    program.CardTimeOfDay = c.time;
+    EXPECT_EQ(program.CardHeading(), c.heading) << c.info;
+  }
+}
+
 TEST_F(RaceProgramEdges, LayoutAKeyDateTakesTheStoredForm) {
   const struct {
     int track;

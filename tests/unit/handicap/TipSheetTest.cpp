@@ -149,16 +149,74 @@ TEST(TipSheetTitle, FromTheInformationTextMadeSafe) {
       {"3/5/2008 Evening Grade C 550", "Picks for Derby Lane 3-5-2008 Evening"},
       {"  Wednesday March 05 2008 Evening Grade C 550",
        "Picks for Derby Lane Wednesday March 05 2008 Evening"},
-      {"../../etc/passwd Grade C", "Picks for Derby Lane .-.-etc-passwd"},
-      {"..\\..\\win Grade C", "Picks for Derby Lane .-.-win"},
-      {"a\r\nb\tc\x7F Grade", "Picks for Derby Lane abc"},
-      {"Race   1      Grade: C      Distance: 545", "Picks for Derby Lane Race   1"},
+      {"../../etc/passwd Grade C", "Picks for Derby Lane .-.-etc-passwd Evening"},
+      {"..\\..\\win Grade C", "Picks for Derby Lane .-.-win Evening"},
+      {"a\r\nb\tc\x7F Grade", "Picks for Derby Lane abc Evening"},
+      {"Race   1      Grade: C      Distance: 545", "Picks for Derby Lane Race   1 Evening"},
       // Without "Grade": the card's date and time.
       {"Race 1 Distance: 545", "Picks for Derby Lane 3-5-2008 Evening"},
+      // Gulf Park: no comma left hanging, and the card's time of day named.
+      {"Wednesday June 3, 2009, Grade: AA, Length: 550",
+       "Picks for Derby Lane Wednesday June 3, 2009 Evening"},
+      {"Wednesday June 3, 2009 ,  Grade: AA",
+       "Picks for Derby Lane Wednesday June 3, 2009 Evening"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(TipSheetTitle("Derby Lane", c.info, "3/5/2008", "Evening"), c.title) << c.info;
   EXPECT_EQ(TipSheetTitle("Gulf Park", "", "../x", "Evening"), "Picks for Gulf Park .-x Evening");
+}
+
+TEST_F(TipSheetTest, GulfParkAfternoonAndEveningCardsAreTwoFiles) {
+  const struct {
+    const char* time;
+    const char* file;
+  } cases[] = {
+      {"Afternoon", "Picks for Gulf Park Wednesday June 3, 2009 Afternoon.txt"},
+      {"Evening", "Picks for Gulf Park Wednesday June 3, 2009 Evening.txt"},
+  };
+  Session& s = session(Track(3));
+  for (const auto& c : cases) {
+    RaceProgram p = program();
+    p.layout = EntriesLayout::C;
+    p.RaceInfoLabel = "Wednesday June 3, 2009, Grade: AA, Length: 550";
+    p.CardDate = "6/03/2009";
+    p.CardTimeOfDay = c.time;
+    std::vector<int> shown;
+    const auto file = PrintToFile(s, p, shows(shown));
+    ASSERT_TRUE(file) << c.time;
+    EXPECT_EQ(file->filename(), c.file);
+  }
+  // Neither replaced the other, and nobody was asked.
+  for (const auto& c : cases)
+    EXPECT_TRUE(std::filesystem::exists(folder_.path() / "Picks" / c.file));
+  EXPECT_TRUE(port_.asks.empty());
+}
+
+TEST_F(TipSheetTest, ReplacingASheetIsAskedFirst) {
+  Session& s = session(Track(0));
+  std::vector<int> shown;
+  const auto file = PrintToFile(s, program(), shows(shown), localTime(2008, 3, 5, 19, 5, 9));
+  ASSERT_TRUE(file);
+  const std::string first = folder_.read(*file);
+  ASSERT_TRUE(port_.asks.empty());
+
+  // No: the sheet stays as it was, and no race is rebuilt for nothing.
+  shown.clear();
+  port_.answers = {Answer::No};
+  EXPECT_FALSE(PrintToFile(s, program(), shows(shown), localTime(2008, 3, 6, 8, 0, 0)));
+  EXPECT_EQ(folder_.read(*file), first);
+  EXPECT_TRUE(shown.empty());
+  ASSERT_EQ(port_.asks.size(), 1u);
+  EXPECT_EQ(port_.asks[0].text,
+            "The tip sheet \"Picks for Derby Lane 3-5-2008 Evening.txt\" is already in the Picks "
+            "folder.  Replace it?");
+  EXPECT_EQ(port_.asks[0].buttons, Buttons::YesNo);
+
+  // Yes: replaced by the new copy.
+  port_.answers = {Answer::Yes};
+  ASSERT_TRUE(PrintToFile(s, program(), shows(shown), localTime(2008, 3, 6, 8, 0, 0)));
+  EXPECT_NE(folder_.read(*file).find("Printed at time 3/6/2008 8:00:00 AM"), std::string::npos);
+  EXPECT_EQ(port_.asks.size(), 2u);
 }
 
 TEST_F(TipSheetTest, UnwritableFileIsAFailure) {

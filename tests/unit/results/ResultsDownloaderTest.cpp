@@ -145,25 +145,26 @@ TEST_F(ResultsDownloaderTest, StoredDateIsNotFetchedAgainAndEachTrackSaysSoItsWa
   }
 }
 
-TEST_F(ResultsDownloaderTest, UnreachableSiteSaysCheckConnectionPerPageExceptGulfPark) {
+TEST_F(ResultsDownloaderTest, UnreachableSiteSaysCheckConnectionOnceExceptGulfParkAndNamesTheSite) {
   open(1, {2008, 3, 10});
   site_.down = true;
   ResultsDownloader d(session_, site_.fetcher());
   d.Calendar1 = {2008, 3, 5};
   d.Download();
-  EXPECT_EQ(port_.messageTexts(), std::vector<std::string>(3, "Check your internet connection."));
+  EXPECT_EQ(port_.messageTexts(), std::vector<std::string>{"Check your internet connection."});
   EXPECT_EQ(d.lastOutcome(), ResultsDownloader::Outcome::NoConnection);
+  // The day is taken back whole: its other cards are not tried.
   EXPECT_EQ(site_.asked,
             (std::vector<std::string>{
-                "http://sim/trackdata/Palm Beach-mar05-Wednesday-Afternoon-Charts.html",
-                "http://sim/trackdata/Palm Beach-mar05-Wednesday-Evening-Charts.html",
-                "http://sim/trackdata/Palm Beach-mar05-Wednesday-Schooling-Charts.html"}));
+                "http://sim/trackdata/Palm Beach-mar05-Wednesday-Afternoon-Charts.html"}));
+  EXPECT_EQ(port_.statuses.back(), "The site http://sim did not answer.");
 
   reopen(3, {2008, 3, 10});
   ResultsDownloader gulf(session_, site_.fetcher());
   gulf.Calendar1 = {2008, 3, 5};
   gulf.Download();
   EXPECT_TRUE(port_.messages.empty());
+  EXPECT_EQ(port_.statuses.back(), "The site http://sim did not answer.");
 }
 
 // A write that fails for want of room inside a download: the caller hears the engine's own
@@ -258,15 +259,14 @@ TEST_F(ResultsDownloaderTest, CatchUpOnAnEmptyDatabaseStarts180DaysBackAndStopsW
   site_.down = true;
   ResultsDownloader d(session_, site_.fetcher());
   d.AutoUpdateDatabase();
-  EXPECT_EQ(site_.asked.size(), 3u) << "one day tried, then the catch-up stops";
+  EXPECT_EQ(site_.asked.size(), 1u) << "one page tried, then the catch-up stops";
   EXPECT_EQ(site_.asked[0], "http://sim/EntriesResult/SP09-12-2007ARes.htm");
   EXPECT_EQ(port_.messageTexts(),
             (std::vector<std::string>{"Check your internet connection.",
-                                      "Check your internet connection.",
-                                      "Check your internet connection.",
                                       "The download of Derby Lane races stopped at 9/12/2007: the "
                                       "site did not answer.  The next start will resume from "
                                       "9/12/2007."}));
+  EXPECT_EQ(port_.statuses.back(), "The site http://sim did not answer.");
 }
 
 int storedRaces(Session& s) {
@@ -358,11 +358,10 @@ TEST_F(ResultsDownloaderTest, CatchUpStoppedBySiteSaysWhereAndTheNextStartResume
         "3/7/2008.";
     if (track == 1)
       EXPECT_EQ(port_.messageTexts(),
-                (std::vector<std::string>{"Check your internet connection.",
-                                          "Check your internet connection.", stop}));
+                (std::vector<std::string>{"Check your internet connection.", stop}));
     else
       EXPECT_EQ(port_.messageTexts(), std::vector<std::string>{stop}) << "Gulf Park too";
-    EXPECT_EQ(site_.asked.size(), 6u) << "nothing after the failed day";
+    EXPECT_EQ(site_.asked.size(), 5u) << "nothing after the page that failed";
     EXPECT_EQ(d.catchUpStart(), (CalendarDate{2008, 3, 7}));
     const std::string stored3_7 = track == 1 ? "3/7/2008" : "3/07/2008";
     EXPECT_EQ(

@@ -67,8 +67,10 @@ TEST_F(PostStatisticsTest, AHandCountedHistory) {
   EXPECT_EQ(p1[C::kWinPercent], "66.7%");  // 2 of 3 wins, rounded to 0.667 first
   EXPECT_EQ(p2[C::kWinPercent], "33.3%");
   EXPECT_EQ(p3[C::kWinPercent], "0%");
-  EXPECT_EQ(p1[C::kPlacePercent], "33.3333333333333%");
-  EXPECT_EQ(p3[C::kShowPercent], "33.3333333333333%");
+  // One decimal, not thirteen; a post without seconds or thirds shows 0.0%.
+  EXPECT_EQ(p1[C::kPlacePercent], "33.3%");
+  EXPECT_EQ(p3[C::kShowPercent], "33.3%");
+  EXPECT_EQ(p2[C::kPlacePercent], "0.0%");
   EXPECT_EQ(table.winPercent[0], 66.7);
   for (std::size_t post = 4; post <= 8; ++post) {
     for (auto col : {C::kAvgTimeShort, C::kAvgTimeLong, C::kStDev, C::kPostOdds})

@@ -128,8 +128,9 @@ inline std::array<std::array<std::string, 9>, 9> postStatistics(Database& db, in
           "FinishPosition = 3 AND PostPosition = ",
           p);
     row[6] = g15(num(fixed(wins[p] / allWins, 3)) * 100) + "%";
-    row[7] = g15(num(g15((second.empty() ? 0 : num(second)) / allWins)) * 100) + "%";
-    row[8] = g15(num(g15((third.empty() ? 0 : num(third)) / allWins)) * 100) + "%";
+    // Place and show shares with one decimal.
+    row[7] = fixed((second.empty() ? 0 : num(second)) / allWins * 100, 1) + "%";
+    row[8] = fixed((third.empty() ? 0 : num(third)) / allWins * 100, 1) + "%";
   }
   return cells;
 }
