@@ -93,13 +93,13 @@ std::vector<ReplayDog> ReplayField(const std::vector<ReplayEntry>& entries, Leng
 }
 
 ReplayLoader::ReplayLoader(Database& db, const HandicapSettings& settings)
-    : db_(db), settings_(settings) {}
+    : db_(db), settings_(settings), orders_(ReadRaceOrders(db)) {}
 
 const DogHistory& ReplayLoader::historyOf(std::int64_t dogID) {
   // All of it: a race downloaded after the range may still have been run before a race in it.
   auto it = histories_.find(dogID);
   if (it == histories_.end())
-    it = histories_.emplace(dogID, DogHistory::Load(db_, dogID, RaceBound::all())).first;
+    it = histories_.emplace(dogID, DogHistory::LoadAll(db_, dogID, orders_)).first;
   return it->second;
 }
 

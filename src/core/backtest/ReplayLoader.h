@@ -40,6 +40,7 @@ class ReplayLoader {
 
   Database& db_;
   HandicapSettings settings_;
+  RaceOrders orders_;
   std::unordered_map<std::int64_t, DogHistory> histories_;
 };
 

@@ -41,6 +41,21 @@ std::string raceOrderColumnExpression() {
          ") * 10 + " + timeOfDay + ") * 1000 + " + number + " END";
 }
 
+RaceOrders ReadRaceOrders(Database& db) {
+  RaceOrders orders;
+  const CachedStatement st =
+      db.prepare("SELECT RaceID, RaceOrder FROM Races WHERE RaceOrder IS NOT NULL");
+  st->bind({});
+  while (st->step()) {
+    const Value id = st->column(0);
+    const Value order = st->column(1);
+    const auto* i = std::get_if<std::int64_t>(&id);
+    const auto* o = std::get_if<std::int64_t>(&order);
+    if (i && o) orders.emplace(*i, *o);
+  }
+  return orders;
+}
+
 RaceBound RaceBound::all() {
   return {std::numeric_limits<std::int64_t>::max(), std::nullopt};
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/db/Value.h"
@@ -32,6 +33,10 @@ struct RacePlace {
   std::int64_t raceID = 0;
   friend auto operator<=>(const RacePlace&, const RacePlace&) = default;
 };
+
+// Each stored race's RaceOrder by RaceID (races without one left out), read in one pass.
+using RaceOrders = std::unordered_map<std::int64_t, std::int64_t>;
+RaceOrders ReadRaceOrders(Database& db);
 
 // The cut-off of "the races before this one". A stored race with a date bounds by race order;
 // a RaceID that is not stored (the card of a race not yet run shows 999999) or a race without

@@ -41,7 +41,53 @@ const std::string& historyQuery() {
   return sql;
 }
 
+// Every row of the dog, by RaceID: the order is put on in memory from a map read once, which
+// spares the database working the generated column out for each row of each dog.
+const std::string& allRowsQuery() {
+  static const std::string sql = translateQuery(
+      "SELECT h.RaceID, PostPosition, FirstTurnPosition, FinishPosition, FinishTime, (" +
+      TroubleFilter() +
+      ") AS Clean, CASE WHEN FinishPosition <= 3 THEN (SELECT ifnull(Grade, '') FROM Races "
+      "WHERE Races.RaceID = h.RaceID) END AS Grade FROM DogRaceHistory h WHERE h.DogID = ? "
+      "ORDER BY h.RaceID DESC, h.rowid DESC");
+  return sql;
+}
+
+void readRows(Statement& st, DogHistory& history, bool withOrder) {
+  while (st.step()) {
+    DogHistory::Row row;
+    const Value id = st.column(0);
+    if (const auto* whole = std::get_if<std::int64_t>(&id)) row.RaceID = *whole;
+    row.PostPosition = wholeValue(st.column(1));
+    row.FirstTurnPosition = wholeValue(st.column(2));
+    row.FinishPosition = wholeValue(st.column(3));
+    row.FinishTime = singleValue(st.column(4));
+    row.clean = wholeValue(st.column(5)).value_or(0) != 0;
+    if (row.FinishPosition && *row.FinishPosition <= 3) {
+      const Value grade = st.column(6);
+      row.grade = isNull(grade) ? std::string("Scl") : std::string(trimSpaces(valueText(grade)));
+    }
+    if (withOrder)
+      if (const auto order = wholeNumberOf(st.column(7))) row.RaceOrder = *order;
+    history.rows.push_back(std::move(row));
+  }
+}
+
 }  // namespace
+
+DogHistory DogHistory::LoadAll(Database& db, std::int64_t dogID, const RaceOrders& orders) {
+  const CachedStatement st = db.prepare(allRowsQuery());
+  st->bind({Value(dogID)});
+  DogHistory history;
+  readRows(*st, history, false);
+  for (Row& row : history.rows)
+    if (const auto it = orders.find(row.RaceID); it != orders.end()) row.RaceOrder = it->second;
+  // Newest first in race order; the rows of one race keep their order.
+  std::stable_sort(history.rows.begin(), history.rows.end(), [](const Row& a, const Row& b) {
+    return RacePlace{a.RaceOrder, a.RaceID} > RacePlace{b.RaceOrder, b.RaceID};
+  });
+  return history;
+}
 
 DogHistory DogHistory::Load(Database& db, std::int64_t dogID, std::int64_t maxRaceID) {
   return Load(db, dogID, RaceBound::of(db, maxRaceID));
@@ -53,22 +99,7 @@ DogHistory DogHistory::Load(Database& db, std::int64_t dogID, const RaceBound& b
   for (Value& v : bound.params()) params.push_back(std::move(v));
   st->bind(params);
   DogHistory history;
-  while (st->step()) {
-    Row row;
-    const Value id = st->column(0);
-    if (const auto* whole = std::get_if<std::int64_t>(&id)) row.RaceID = *whole;
-    row.PostPosition = wholeValue(st->column(1));
-    row.FirstTurnPosition = wholeValue(st->column(2));
-    row.FinishPosition = wholeValue(st->column(3));
-    row.FinishTime = singleValue(st->column(4));
-    row.clean = wholeValue(st->column(5)).value_or(0) != 0;
-    if (row.FinishPosition && *row.FinishPosition <= 3) {
-      const Value grade = st->column(6);
-      row.grade = isNull(grade) ? std::string("Scl") : std::string(trimSpaces(valueText(grade)));
-    }
-    if (const auto order = wholeNumberOf(st->column(7))) row.RaceOrder = *order;
-    history.rows.push_back(std::move(row));
-  }
+  readRows(*st, history, true);
   return history;
 }
 

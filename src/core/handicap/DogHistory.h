@@ -34,6 +34,10 @@ struct DogHistory {
   static DogHistory Load(Database& db, std::int64_t dogID, std::int64_t maxRaceID);
   static DogHistory Load(Database& db, std::int64_t dogID, const RaceBound& bound);
 
+  // Every row of the dog, newest first in race order, with the races' orders as
+  // ReadRaceOrders gives them (for reading many dogs).
+  static DogHistory LoadAll(Database& db, std::int64_t dogID, const RaceOrders& orders);
+
   // The rows the bound admits: the history as it stood before that race.
   DogHistory below(const RaceBound& bound) const;
 };

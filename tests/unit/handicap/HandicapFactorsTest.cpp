@@ -75,6 +75,8 @@ TEST_F(HandicapFactorsTest, TheNewestRacesAreTheLastRunNotTheLastDownloaded) {
   EXPECT_EQ(racesOf(history(dog, mar5)), (std::vector<std::int64_t>{mar4, mar3, mar1}));
   EXPECT_EQ(racesOf(history(dog, mar4)), (std::vector<std::int64_t>{mar3, mar1}));
   EXPECT_EQ(racesOf(history(dog, mar3)), (std::vector<std::int64_t>{mar1}));
+  // The whole history put in order from the races' orders read once, as the backtest reads it.
+  EXPECT_EQ(racesOf(DogHistory::LoadAll(sql(), dog, ReadRaceOrders(sql()))), racesOf(history(dog)));
   // The same cut from the whole history, as the backtest makes it.
   for (const auto race : {mar1, mar3, mar4, mar5})
     EXPECT_EQ(racesOf(history(dog).below(RaceBound::of(sql(), race))), racesOf(history(dog, race)))
