@@ -54,6 +54,12 @@ std::int64_t BacktestResults::roiTenths(BacktestKind k) const {
 }
 
 std::string BacktestResults::cell(Row row, BacktestKind k) const {
+  if (row == kRoiLow || row == kRoiHigh) return cell(row, k, RoiInterval(bets(k)));
+  return cell(row, k, std::nullopt);
+}
+
+std::string BacktestResults::cell(Row row, BacktestKind k,
+                                  const std::optional<std::pair<double, double>>& interval) const {
   const Kind& c = kind(k);
   // The ratios are worked out after each counted race; a cleared table shows "0" until then.
   const bool ratio = row == kPercentWon || row == kPercentROI || row == kPercentBet;
@@ -82,9 +88,9 @@ std::string BacktestResults::cell(Row row, BacktestKind k) const {
     case kActualOverExpected:
       return AeText(bets(k));
     case kRoiLow:
-      return RoiLowText(bets(k));
+      return interval ? RoiText(interval->first) : kNotAvailable;
     case kRoiHigh:
-      return RoiHighText(bets(k));
+      return interval ? RoiText(interval->second) : kNotAvailable;
   }
   return {};
 }
@@ -93,9 +99,13 @@ BacktestResults::Cells BacktestResults::cells() const {
   Cells cells;
   cells[0][0] = std::to_string(races_);
   for (std::size_t r = 1; r < kRows; ++r) cells[r][0] = kResultsRowLabels[r - 1];
-  for (std::size_t k = 0; k < kBetKinds; ++k)
+  for (std::size_t k = 0; k < kBetKinds; ++k) {
+    const auto kind = static_cast<BacktestKind>(k);
+    std::optional<std::pair<double, double>> interval;
+    if (keepsBets(kind) && races_ > 0) interval = RoiInterval(bets(kind));
     for (std::size_t r = 0; r < kRows; ++r)
-      cells[r][k + 1] = cell(static_cast<Row>(r), static_cast<BacktestKind>(k));
+      cells[r][k + 1] = cell(static_cast<Row>(r), kind, interval);
+  }
   return cells;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,12 @@ class BacktestResults {
 
   // Each bet kept race by race for A/E and the ROI interval: by default for every kind; a sweep
   // that only compares the best sets keeps none (a bit per kind).
-  void keepBets(unsigned kinds) { keptKinds_ = kinds; }
+  void keepBets(unsigned kinds, bool withChances = true) {
+    keptKinds_ = kinds;
+    keptChances_ = withChances;
+  }
+  // Whether the kept bets carry the crowd's chance (A/E needs it, the luck of a set does not).
+  bool keepsChances() const { return keptChances_; }
   bool keepsBets(BacktestKind k) const { return (keptKinds_ >> static_cast<unsigned>(k)) & 1u; }
   void addBet(BacktestKind k, const RaceBet& bet) {
     bets_[static_cast<std::size_t>(k)].push_back(bet);
@@ -88,6 +94,10 @@ class BacktestResults {
   // The cell texts: "31.2%" style percentages ("0%" where the ratio has no bets, stakes or
   // races; "0" until a race is counted), "$ Won" with two decimals.
   std::string cell(Row row, BacktestKind k) const;
+  // The same with the kind's ROI interval already worked out (the table works it once for
+  // both of its rows).
+  std::string cell(Row row, BacktestKind k,
+                   const std::optional<std::pair<double, double>>& interval) const;
   Cells cells() const;
 
   friend bool operator==(const BacktestResults&, const BacktestResults&) = default;
@@ -97,6 +107,7 @@ class BacktestResults {
   std::int64_t races_ = 0;
   std::string customHeader_;
   unsigned keptKinds_ = kAllKinds;
+  bool keptChances_ = true;
   std::array<std::vector<RaceBet>, kBetKinds> bets_;
 };
 

@@ -162,7 +162,8 @@ bool EvaluateBets(BacktestResults& results, const RaceFacts& race, const PickLis
       }
     }
     if (results.keepsBets(kind)) {
-      const auto chance = CrowdTicketChance(kind, race, picks, custom);
+      const auto chance = results.keepsChances() ? CrowdTicketChance(kind, race, picks, custom)
+                                                 : std::optional<double>();
       results.addBet(kind, {results.raceCount() - 1, multiple ? stake * *multiple : 0, returned,
                             won, chance.value_or(-1)});
     }

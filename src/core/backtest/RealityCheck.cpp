@@ -35,7 +35,7 @@ void StationaryCounts(std::uint64_t& state, std::size_t races, double meanBlock,
                       std::vector<std::uint16_t>& counts) {
   counts.assign(races, 0);
   if (races == 0) return;
-  std::mt19937_64 random(state);
+  ResampleDraws random{state};
   const double restart = 1 / std::max(1.0, meanBlock);
   std::size_t at = DrawBelow(random(), races);
   for (std::size_t drawn = 0; drawn < races; ++drawn) {

@@ -8,15 +8,11 @@
 
 namespace korvane {
 
-namespace {
+namespace {}  // namespace
 
-constexpr const char* kNotAvailable = "n/a";
-
-std::string percentText(double percent) {
+std::string RoiText(double percent) {
   return FormatFixed(percent, 1) + "%";
 }
-
-}  // namespace
 
 std::optional<double> ActualOverExpected(std::span<const RaceBet> bets) {
   double expected = 0;
@@ -35,7 +31,7 @@ std::optional<std::pair<double, double>> RoiInterval(std::span<const RaceBet> be
   double staked = 0;
   for (const RaceBet& bet : bets) staked += bet.stake;
   if (bets.empty() || staked <= 0 || resamples <= 0) return std::nullopt;
-  std::mt19937_64 random(seed);
+  ResampleDraws random{seed};
   std::vector<double> rois;
   rois.reserve(static_cast<std::size_t>(resamples));
   for (int b = 0; b < resamples; ++b) {
@@ -64,12 +60,12 @@ std::string AeText(std::span<const RaceBet> bets) {
 
 std::string RoiLowText(std::span<const RaceBet> bets) {
   const auto interval = RoiInterval(bets);
-  return interval ? percentText(interval->first) : kNotAvailable;
+  return interval ? RoiText(interval->first) : kNotAvailable;
 }
 
 std::string RoiHighText(std::span<const RaceBet> bets) {
   const auto interval = RoiInterval(bets);
-  return interval ? percentText(interval->second) : kNotAvailable;
+  return interval ? RoiText(interval->second) : kNotAvailable;
 }
 
 }  // namespace korvane

@@ -37,6 +37,20 @@ std::optional<std::pair<double, double>> RoiInterval(std::span<const RaceBet> be
 std::string AeText(std::span<const RaceBet> bets);
 std::string RoiLowText(std::span<const RaceBet> bets);
 std::string RoiHighText(std::span<const RaceBet> bets);
+// An end of the interval as "% ROI" writes it.
+std::string RoiText(double percent);
+inline constexpr const char* kNotAvailable = "n/a";
+
+// A small fast generator for the resamples (splitmix64): the same draws on every platform.
+struct ResampleDraws {
+  std::uint64_t state;
+  std::uint64_t operator()() {
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+  }
+};
 
 // A random whole number below n from a 64-bit draw, the same on every platform.
 inline std::size_t DrawBelow(std::uint64_t draw, std::size_t n) {

@@ -162,7 +162,8 @@ void WeightSweep::work(WorkerSlot& slot) {
       slot.combination.store(c, std::memory_order_relaxed);
       const FactorWeights weights = p_.combination(c);
       BacktestResults table(p_.customPattern);
-      table.keepBets(keepSeries_ ? kLuckKinds : 0);  // only what the figures below need
+      // Only what the luck of the best sets needs.
+      table.keepBets(keepSeries_ ? kLuckKinds : 0, false);
       std::int64_t replayed = 0;
       bool cut = false;
       for (const RaceFacts& race : races) {
@@ -280,7 +281,7 @@ void WeightSweep::workOutLuck(BacktestOutcome& out) {
   }
   // The first combination was scored onto the table a single pass keeps: score it apart.
   BacktestResults first(p_.customPattern);
-  first.keepBets(kLuckKinds);
+  first.keepBets(kLuckKinds, false);
   ScoreRaces(first, std::span<const RaceFacts>(races_.data(), sweepRaces_), p_.combination(0),
              p_.rules, custom_);
   series_[0] = ReturnSeriesOf(first);
