@@ -1,6 +1,7 @@
 #include "ui/RaceCardView.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -55,6 +56,21 @@ QLabel* borderedLabel(QWidget* parent, const char* name, Qt::Alignment alignment
   label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   label->setAlignment(alignment | Qt::AlignVCenter);
   return label;
+}
+
+// The heading names the card's date and time of day on every track: one too long for its label
+// is set in a smaller font rather than cut at both ends.
+void fitToWidth(QLabel* label) {
+  if (!label->property("fullPointSize").isValid())
+    label->setProperty("fullPointSize", label->font().pointSizeF());
+  const qreal full = label->property("fullPointSize").toReal();
+  if (full <= 0) return;
+  QFont font = label->font();
+  font.setPointSizeF(full);
+  const int room = label->contentsRect().width() - 6;
+  while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(label->text()) > room)
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+  label->setFont(font);
 }
 
 QPushButton* navButton(QWidget* parent, const char* name, const char* caption, int left) {
@@ -240,6 +256,7 @@ void RaceCardView::showCard(RaceCard card) {
   lblRace->setText(QString::fromStdString(card_.raceLabel));
   lblRaceInfo->setText(
       QString::fromStdString(card_.heading.empty() ? card_.raceInfo : card_.heading));
+  fitToWidth(lblRaceInfo);
   ShowPostImages();
   if (dogs > 0) Grid1->setCurrentCell(0, RaceCard::Speed);
   Grid1->blockSignals(false);

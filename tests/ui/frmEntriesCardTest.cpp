@@ -18,6 +18,7 @@
 #include "MainWindowTest.h"
 #include "core/base/IniFile.h"
 #include "core/handicap/EntriesUrl.h"
+#include "core/handicap/HandicapOptions.h"
 #include "core/handicap/RaceCardBuilder.h"
 #include "core/handicap/RaceProgram.h"
 #include "core/handicap/TipSheet.h"
@@ -630,13 +631,15 @@ TEST_F(CardTest, PrintWithoutPrinterOffersAPdfInThePicksFolder) {
   EXPECT_EQ(port.boxes[0].text, kNoPrinterQuestion);
   EXPECT_EQ(port.boxes[0].buttons, Buttons::YesNo);
 
+  // The sheet written before is replaced only when asked.
   port.boxes.clear();
-  port.answers = {Answer::Yes};
+  port.answers = {Answer::Yes, Answer::Yes};
   control<QAction>(*window, "mnuPrintToPrinter")->trigger();
   ASSERT_TRUE(std::filesystem::exists(pdf));
   EXPECT_EQ(readFile(pdf).substr(0, 5), "%PDF-");
   EXPECT_EQ(port.boxTexts(),
-            (std::vector<std::string>{kNoPrinterQuestion, kSavedAsPdfMessage + pdf.string()}));
+            (std::vector<std::string>{TipSheetReplaceQuestion(title), kNoPrinterQuestion,
+                                      kSavedAsPdfMessage + pdf.string()}));
   EXPECT_EQ(control<QLabel>(card(), "lblRace")->text().toStdString(), "Race # 1");
 }
 
@@ -751,7 +754,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"LongTroubleCancelled", nullptr, 9, std::nullopt, "Enter your new Trouble weight",
                   "TROUBLEWEIGHT6", "3", "Trouble = 3", nullptr},
         EntryCase{"LongBreakNotANumber", nullptr, 6, "abc", "Enter your new Break weight",
-                  "BREAKWEIGHT6", "4", "Break = 4", nullptr}),
+                  "BREAKWEIGHT6", "4", "Break = 4", kWeightRefused}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CardTest, FlagEntriesFlipTheirCheckMarkAndKey) {

@@ -151,14 +151,18 @@ TEST_P(CardHeadingTest, TheLabelNamesTheCardsDateAndTimeOfDay) {
   const int track = GetParam();
   ASSERT_TRUE(startUpWith(track));
   window->show();
-  // Phoenix prints its newer layout from 3/10/2008 on.
-  const CalendarDate day{2008, 3, 12};
+  // Phoenix prints its newer layout from 3/10/2008 on; the first day after with a card.
+  const auto published = [track](const CalendarDate& d, CardTime time) {
+    return tracksim::renderPage(1, track, EntriesPath(Track(track), d, time),
+                                tracksim::Date::fromYmd(d.year, d.month, d.day))
+               .status == 200;
+  };
+  CalendarDate day{2008, 3, 12};
+  while (!published(day, CardTime::Evening) && !published(day, CardTime::Afternoon))
+    day = day.addDays(1);
   window->fetchPage = simulatedSite(track, day);
   port.boxes.clear();
-  const bool evening =
-      tracksim::renderPage(1, track, EntriesPath(Track(track), day, CardTime::Evening),
-                           tracksim::Date::fromYmd(day.year, day.month, day.day))
-          .status == 200;
+  const bool evening = published(day, CardTime::Evening);
   window->fraDownload->setDate(day);
   window->fraDownload->optTOD[evening ? 1 : 0]->click();
   QTest::mouseClick(window->fraDownload->cmdDownload, Qt::LeftButton);
@@ -167,7 +171,7 @@ TEST_P(CardHeadingTest, TheLabelNamesTheCardsDateAndTimeOfDay) {
   const std::string label = control<QLabel>(view, "lblRaceInfo")->text().toStdString();
   EXPECT_NE(label.find(evening ? "Evening" : "Afternoon"), std::string::npos) << label;
   EXPECT_NE(label.find("2008"), std::string::npos) << label;
-  EXPECT_NE(label.find("12"), std::string::npos) << label;
+  EXPECT_NE(label.find(std::to_string(day.day)), std::string::npos) << label;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, CardHeadingTest, ::testing::Values(0, 1, 2, 3),

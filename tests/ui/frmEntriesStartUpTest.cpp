@@ -61,10 +61,11 @@ INSTANTIATE_TEST_SUITE_P(AnyWay, ClosingTheSelectionTest,
 TEST_F(StartUpTest, StartUpWithTheSiteDownShowsItsBoxesAboveTheSplash) {
   site.down = true;
   ASSERT_TRUE(startUpWith(0));
-  ASSERT_EQ(port.boxes.size(), 4u);
+  // Told once, then where the catch-up stopped.
+  ASSERT_EQ(port.boxes.size(), 2u);
   EXPECT_EQ(port.boxes[0].text, "Check your internet connection.");
-  EXPECT_EQ(port.boxes[3].text.rfind("The download of Derby Lane races stopped at ", 0), 0u);
-  EXPECT_EQ(port.boxOwners, std::vector<std::string>(4, "frmSplash"));
+  EXPECT_EQ(port.boxes[1].text.rfind("The download of Derby Lane races stopped at ", 0), 0u);
+  EXPECT_EQ(port.boxOwners, std::vector<std::string>(2, "frmSplash"));
 }
 
 TEST_F(StartUpTest, SplashStaysForItsMinimumTimeThenGoes) {

@@ -240,7 +240,9 @@ TEST_F(ToteBoardTest, TakeoutAndClickPointAreWrittenToTheSettingsFiles) {
     EXPECT_EQ(session.settings.Takeout, 18);
     EXPECT_EQ(b.mnuTakeout->text().toStdString(), "Takeout = 18");
     ASSERT_EQ(port.boxes.size(), c.told ? 1u : 0u);
-    if (c.told) EXPECT_EQ(port.boxes[0].text, kTakeoutRefused);
+    if (c.told) {
+      EXPECT_EQ(port.boxes[0].text, kTakeoutRefused);
+    }
   }
 
   port.inputs = {std::string("12.5"), std::string("1000")};
