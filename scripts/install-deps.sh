@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6svg6 fonts-dejavu-core
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libxdo-dev libeigen3-dev
-  xvfb xauth imagemagick curl
+  xvfb xauth xdotool imagemagick curl
   clang-format
   dpkg-dev file lintian desktop-file-utils
   sqlite3

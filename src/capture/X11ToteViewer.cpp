@@ -216,6 +216,12 @@ void X11ToteViewer::sendKeys(std::string_view keys) {
   });
 }
 
+std::string X11ToteViewer::title() {
+  std::string text;
+  drive([this, &text](xdo_t*, Window viewer) { text = desktop_->title(viewer); });
+  return text;
+}
+
 void X11ToteViewer::clearClipboard() {
   QGuiApplication::clipboard()->clear();
 }

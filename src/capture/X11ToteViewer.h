@@ -26,6 +26,7 @@ class X11ToteViewer : public ToteViewer {
   void sendKeys(std::string_view keys) override;
   void clearClipboard() override;
   std::string clipboardText() override;
+  std::string title() override;
   std::string desktopProblem() const override { return problem_; }
 
  private:

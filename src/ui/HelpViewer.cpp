@@ -1,4 +1,5 @@
 #include "ui/HelpViewer.h"
+#include "ui/Windows.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -27,6 +28,7 @@ HelpViewer::HelpViewer(QWidget* owner)
     : QWidget(owner, Qt::Window), browser_(new QTextBrowser), note_(new QLabel) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("HelpViewer"));
+  closesOnEscape(this);
   browser_->setOpenExternalLinks(true);
   browser_->document()->setDocumentMargin(12);
   auto* layout = new QVBoxLayout(this);

@@ -81,6 +81,11 @@ Answer QtUserPort::ask(std::string_view text, Buttons buttons, Icon icon, std::s
   return showBox({displayText(text), titleOr(title), icon, buttons});
 }
 
+Answer QtUserPort::askToDiscard(std::string_view text, Buttons buttons, Icon icon,
+                                std::string_view title) {
+  return showBox({displayText(text), titleOr(title), icon, buttons, true});
+}
+
 std::optional<std::string> QtUserPort::input(std::string_view prompt, std::string_view title,
                                              std::string_view defaultText) {
   const auto answer = showInput(displayText(prompt), titleOr(title), displayText(defaultText));
@@ -146,6 +151,8 @@ Answer QtUserPort::showBox(const Box& box) {
   QWidget* owner = boxOwner();
   QMessageBox dialog(boxIcon(box.icon), box.title, box.text, buttons, owner);
   keepAboveOwner(dialog, owner);
+  if (box.defaultNo && box.buttons != Buttons::OK)
+    dialog.setDefaultButton(box.buttons == Buttons::YesNo ? QMessageBox::No : QMessageBox::Cancel);
   const int pressed = dialog.exec();
   switch (box.buttons) {
     case Buttons::OK:

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/DiscardQuestion.h"
 #include "core/base/UserPort.h"
 
 class QLabel;
@@ -18,7 +19,7 @@ namespace korvane {
 // The user port of the windows: real message and input boxes, status texts and the progress
 // bar of the window doing the work. The two box hooks are virtual so that tests can answer
 // boxes without showing them.
-class QtUserPort : public UserPort {
+class QtUserPort : public UserPort, public AsksToDiscard {
   // Where status texts and progress go: a label or a function of the text, and a bar.
   struct Route {
     QPointer<QLabel> statusPanel;
@@ -33,6 +34,7 @@ class QtUserPort : public UserPort {
     QString title;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::OK;
+    bool defaultNo = false;  // No (or Cancel) is the default button
   };
 
   QtUserPort();
@@ -75,6 +77,8 @@ class QtUserPort : public UserPort {
   void message(std::string_view text, Icon icon, std::string_view title = {}) override;
   Answer ask(std::string_view text, Buttons buttons, Icon icon,
              std::string_view title = {}) override;
+  Answer askToDiscard(std::string_view text, Buttons buttons, Icon icon,
+                      std::string_view title) override;
   std::optional<std::string> input(std::string_view prompt, std::string_view title,
                                    std::string_view defaultText) override;
   void status(std::string_view text) override;

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -37,6 +38,7 @@ constexpr int kCardDefaultColumnTwips = 765;
 constexpr int kHistoryWidths[DogHistoryTable::kColumns] = {600, 1000, 500, 500,  500, 500,
                                                            500, 900,  800, 2000, 700, 650};
 constexpr int kHistoryGridTwips = 9400;
+constexpr int kCardGridTwips = 10830;
 
 // A compact face for the grids, so that the headings and dates fit their columns.
 QFont gridFont(const QFont& base) {
@@ -73,11 +75,16 @@ void fitToWidth(QLabel* label) {
   label->setFont(font);
 }
 
-QPushButton* navButton(QWidget* parent, const char* name, const char* caption, int left) {
+// The races are walked from the keyboard too; the tooltip names the key.
+QPushButton* navButton(QWidget* parent, const char* name, const char* caption, int left,
+                       const char* what, const QKeySequence& key) {
   auto* button = new QPushButton(QString::fromLatin1(caption), parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(twipsRect(left, 480, 855, 375));
   button->setFocusPolicy(Qt::TabFocus);
+  button->setShortcut(key);
+  button->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(what),
+                                                   key.toString(QKeySequence::NativeText)));
   return button;
 }
 
@@ -131,10 +138,12 @@ RaceCardView::RaceCardView(Session& session, RaceProgram& program, QWidget* pare
     : QWidget(parent),
       lblTrack(borderedLabel(this, "lblTrack", Qt::AlignHCenter)),
       lblRaceInfo(borderedLabel(this, "lblRaceInfo", Qt::AlignHCenter)),
-      cmdFirst(navButton(this, "cmdFirst", "|<<", 2040)),
-      cmdPrev(navButton(this, "cmdPrev", "<", 2880)),
-      cmdNext(navButton(this, "cmdNext", ">", 5400)),
-      cmdLast(navButton(this, "cmdLast", ">>|", 6240)),
+      cmdFirst(navButton(this, "cmdFirst", "|<<", 2040, "First race",
+                         QKeySequence(Qt::CTRL | Qt::Key_Home))),
+      cmdPrev(navButton(this, "cmdPrev", "<", 2880, "Previous race", QKeySequence(Qt::Key_PageUp))),
+      cmdNext(navButton(this, "cmdNext", ">", 5400, "Next race", QKeySequence(Qt::Key_PageDown))),
+      cmdLast(navButton(this, "cmdLast", ">>|", 6240, "Last race",
+                        QKeySequence(Qt::CTRL | Qt::Key_End))),
       lblRace(borderedLabel(this, "lblRace", Qt::AlignHCenter)),
       Grid1(new QTableWidget(this)),
       Line1(new QFrame(this)),
@@ -154,7 +163,7 @@ RaceCardView::RaceCardView(Session& session, RaceProgram& program, QWidget* pare
   }
 
   setUpGrid(Grid1, "Grid1");
-  Grid1->setGeometry(twipsRect(240, 840, 10830, 2505));
+  Grid1->setGeometry(twipsRect(240, 840, kCardGridTwips, 2505));
   Grid1->setColumnCount(int(RaceCard::kColumns));
   Grid1->horizontalHeader()->setDefaultSectionSize(twipsToPixels(kCardDefaultColumnTwips));
   Grid1->setItemDelegateForColumn(RaceCard::PostImage, new PostImageDelegate(Grid1));
@@ -186,13 +195,65 @@ RaceCardView::RaceCardView(Session& session, RaceProgram& program, QWidget* pare
           });
   connect(Grid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
           &RaceCardView::Grid1_HeaderClick);
-  connect(Grid2, &QTableWidget::cellClicked, this,
-          [this](int, int column) { Grid2_MouseUp(column); });
+  // Only a heading sorts the history: a click on a race selects it and leaves the order.
   connect(Grid2->horizontalHeader(), &QHeaderView::sectionClicked, this,
           &RaceCardView::Grid2_MouseUp);
 
   SetColumnWidths();
   ShowRaceCard(false);
+}
+
+void RaceCardView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The grids and the line keep their left edges and margins and take the room the view is
+  // given beyond its design size.
+  const int cardWidth = std::max(twipsToPixels(kCardGridTwips), width() - twipsToPixels(240 + 390));
+  Grid1->resize(cardWidth, Grid1->height());
+  Line1->resize(std::max(twipsToPixels(11040 - 240), width() - twipsToPixels(240 + 420)),
+                Line1->height());
+  const int historyTop = Grid2->y();
+  Grid2->resize(std::max(twipsToPixels(kHistoryGridTwips), width() - twipsToPixels(720 + 1340)),
+                std::max(twipsToPixels(2655), height() - historyTop - twipsToPixels(120)));
+  fitCardColumns();
+  fitHistoryColumns();
+}
+
+void RaceCardView::fitCardColumns() {
+  // The details take the width their texts need when the grid has room for it, the kennel
+  // the rest; in the design's size they keep their widths (the whole text shows on hover).
+  QHeaderView* header = Grid1->horizontalHeader();
+  const int available = Grid1->viewport()->width();
+  int used = 0;
+  std::array<int, RaceCard::kColumns> wanted{};
+  for (int c = 0; c < int(RaceCard::kColumns); ++c) {
+    if (Grid1->isColumnHidden(c)) continue;
+    wanted[std::size_t(c)] = designWidth(c);
+    if (c >= int(RaceCard::Name))
+      wanted[std::size_t(c)] =
+          std::max(wanted[std::size_t(c)],
+                   std::max(static_cast<QAbstractItemView*>(Grid1)->sizeHintForColumn(c),
+                            header->sectionSizeHint(c)));
+    used += wanted[std::size_t(c)];
+  }
+  const bool room = used <= available;
+  const bool grown = Grid1->width() > twipsToPixels(kCardGridTwips);
+  for (int c = 0; c < int(RaceCard::kColumns); ++c) {
+    if (Grid1->isColumnHidden(c)) continue;
+    int columnWidth = room ? wanted[std::size_t(c)] : designWidth(c);
+    if (room && grown && c == int(RaceCard::Kennel)) columnWidth += available - used;
+    Grid1->setColumnWidth(c, columnWidth);
+  }
+}
+
+void RaceCardView::fitHistoryColumns() {
+  // The comments take what the history grid has beyond the design's widths.
+  int used = 0;
+  for (std::size_t c = 0; c < DogHistoryTable::kColumns; ++c)
+    used += twipsToPixels(kHistoryWidths[c]);
+  const int extra = std::max(0, Grid2->viewport()->width() - used);
+  for (std::size_t c = 0; c < DogHistoryTable::kColumns; ++c)
+    Grid2->setColumnWidth(
+        int(c), twipsToPixels(kHistoryWidths[c]) + (c == DogHistoryTable::Comments ? extra : 0));
 }
 
 void RaceCardView::cmdFirst_Click() {
@@ -258,6 +319,7 @@ void RaceCardView::showCard(RaceCard card) {
       QString::fromStdString(card_.heading.empty() ? card_.raceInfo : card_.heading));
   fitToWidth(lblRaceInfo);
   ShowPostImages();
+  fitCardColumns();
   if (dogs > 0) Grid1->setCurrentCell(0, RaceCard::Speed);
   Grid1->blockSignals(false);
   if (dogs > 0) ShowDogHistory(1);
@@ -347,8 +409,7 @@ void RaceCardView::ShowDogHistory(int row) {
   lblDogHistoryCount->setText(
       QString::fromStdString(DogHistoryCountText(dog[RaceCard::Name], history.raceCount())));
 
-  for (std::size_t c = 0; c < DogHistoryTable::kColumns; ++c)
-    Grid2->setColumnWidth(int(c), twipsToPixels(kHistoryWidths[c]));
+  fitHistoryColumns();
 
   if (!session_.settings.UseTroubleRaces) MarkTroubleRaces();
   port.pumpEvents();
@@ -364,16 +425,29 @@ void RaceCardView::MarkTroubleRaces() {
   }
 }
 
+int RaceCardView::designWidth(int column) {
+  switch (column) {
+    case RaceCard::Speed:
+      return twipsToPixels(kSpeedColumnTwips);
+    case RaceCard::Trouble:
+      return twipsToPixels(kTroubleColumnTwips);
+    case RaceCard::Name:
+    case RaceCard::Kennel:
+      return twipsToPixels(1700);
+    case RaceCard::Color:
+      return twipsToPixels(750);
+    case RaceCard::Sex:
+      return twipsToPixels(500);
+    default:
+      return twipsToPixels(column <= 8 ? kFactorColumnTwips : kCardDefaultColumnTwips);
+  }
+}
+
 void RaceCardView::SetColumnWidths() {
-  for (int c = 0; c <= 8; ++c) Grid1->setColumnWidth(c, twipsToPixels(kFactorColumnTwips));
-  Grid1->setColumnWidth(RaceCard::Speed, twipsToPixels(kSpeedColumnTwips));
-  Grid1->setColumnWidth(RaceCard::Trouble, twipsToPixels(kTroubleColumnTwips));
-  Grid1->setColumnWidth(RaceCard::Name, twipsToPixels(1700));
-  Grid1->setColumnWidth(RaceCard::Color, twipsToPixels(750));
-  Grid1->setColumnWidth(RaceCard::Sex, twipsToPixels(500));
-  Grid1->setColumnWidth(RaceCard::Kennel, twipsToPixels(1700));
+  for (int c = 0; c < int(RaceCard::kColumns); ++c) Grid1->setColumnWidth(c, designWidth(c));
   Grid1->setColumnHidden(RaceCard::Post, true);
   Grid1->setColumnHidden(RaceCard::DogID, true);
+  fitCardColumns();
 }
 
 int RaceCardView::selectedRow() const {

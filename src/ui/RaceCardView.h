@@ -76,7 +76,14 @@ class RaceCardView : public QWidget {
  signals:
   void cardShown(bool shown);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  // The design's width of a card column, in pixels.
+  static int designWidth(int column);
+  void fitCardColumns();
+  void fitHistoryColumns();
   void showCard(RaceCard card);
   void Grid1_HeaderClick(int column);
   void Grid2_MouseUp(int column);

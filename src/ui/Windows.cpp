@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 #include <algorithm>
 #include <exception>
@@ -19,6 +20,15 @@ bool isForm(const QWidget* w) {
 }
 
 }  // namespace
+
+void closesOnEscape(QWidget* window, std::function<bool()> allowed) {
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+  escape->setObjectName(QStringLiteral("escapeCloses"));
+  escape->setContext(Qt::WindowShortcut);
+  QObject::connect(escape, &QShortcut::activated, window, [window, allowed = std::move(allowed)] {
+    if (!allowed || allowed()) window->close();
+  });
+}
 
 bool UnloadAllForms(bool activeFirst) {
   try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -27,6 +28,10 @@ void keepPlaceWhenHidden(QWidget* widget);
 // Gives a window the size its content asks for, within 1024 x 768 and the screen's free area
 // (the toolkit's own fit stops at two thirds of the screen and leaves wrapped text cut).
 void fitToContent(QWidget* window);
+
+// Escape closes the window (a secondary window of the main one), unless allowed says no at
+// that moment (long work that the window must stay for).
+void closesOnEscape(QWidget* window, std::function<bool()> allowed = {});
 
 // The width part of a ScreenResolution text; nullopt when it does not start with a number.
 std::optional<int> resolutionWidth(const QString& resolution);

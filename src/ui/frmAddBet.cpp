@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +23,7 @@
 #include "ui/CentreOnScreen.h"
 #include "ui/FailureBox.h"
 #include "ui/HelpViewer.h"
+#include "ui/Windows.h"
 
 namespace korvane {
 
@@ -59,6 +61,7 @@ frmAddBet::frmAddBet(Session& session, const RaceCard& card, QWidget* parent)
       lblBetTotal(new QLabel),
       cmdSaveBet(new QPushButton(QStringLiteral("Save Bet "))) {
   setObjectName(QStringLiteral("frmAddBet"));
+  closesOnEscape(this);
   setAttribute(Qt::WA_DeleteOnClose);
 
   menuBar_->setObjectName(QStringLiteral("menuBar"));
@@ -171,8 +174,29 @@ frmAddBet::frmAddBet(Session& session, const RaceCard& card, QWidget* parent)
     HelpViewer::showTopic(this, session_.paths.helpFolder(), QStringLiteral("Betting.htm"));
   });
 
+  // The boxes in the order a bet is told: kind, amount, picks, then what it won; Enter saves.
+  QWidget* previous = optBetType[0];
+  for (QWidget* next : {static_cast<QWidget*>(cboAmount), static_cast<QWidget*>(lstPicks[0]),
+                        static_cast<QWidget*>(lstPicks[1]), static_cast<QWidget*>(lstPicks[2]),
+                        static_cast<QWidget*>(lstPicks[3]), static_cast<QWidget*>(txtAmountWon),
+                        static_cast<QWidget*>(cmdSaveBet)}) {
+    setTabOrder(previous, next);
+    previous = next;
+  }
+
   Form_Load(card);
   setFixedSize(sizeHint());
+}
+
+void frmAddBet::keyPressEvent(QKeyEvent* event) {
+  // "Save Bet " is the window's default button: Enter in any box that leaves the key to the
+  // window saves, as in a dialog.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      event->modifiers() == Qt::NoModifier) {
+    cmdSaveBet->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void frmAddBet::Form_Load(const RaceCard& card) {
@@ -281,10 +305,17 @@ void frmAddBet::cmdSaveBet_Click() {
   BetEntry bet = entry();
   SaveOutcome outcome = SaveOutcome::Failed;
   tell("cmdSaveBet", [&] {
-    outcome = SaveBet(*session_.db, *session_.port, bet, [this](const std::string& answer) {
-      txtAmountWon->setText(qt(answer));
-      return txtAmountWon->text().toStdString();
-    });
+    outcome = SaveBet(
+        *session_.db, *session_.port, bet,
+        [this](const std::string& answer) {
+          txtAmountWon->setText(qt(answer));
+          return txtAmountWon->text().toStdString();
+        },
+        [this](BetBox box) {
+          QWidget* faulty = box == BetBox::AmountBet ? static_cast<QWidget*>(cboAmount)
+                                                     : static_cast<QWidget*>(txtAmountWon);
+          faulty->setFocus();
+        });
   });
   if (outcome != SaveOutcome::Saved) return;
   mnuUpdateBankroll->setEnabled(true);
@@ -299,8 +330,10 @@ void frmAddBet::mnuUpdateBankroll_Click() {
 
 void frmAddBet::mnuResetBankroll_Click() {
   if (refusedWhileBusy()) return;
-  tell("mnuResetBankroll_Click",
-       [this] { ResetBankroll(*session_.db, *session_.port, [this] { ShowBankroll(); }); });
+  tell("mnuResetBankroll_Click", [this] {
+    if (!ConfirmResetBankroll(*session_.db, *session_.port)) return;
+    ResetBankroll(*session_.db, *session_.port, [this] { ShowBankroll(); });
+  });
 }
 
 void frmAddBet::showEvent(QShowEvent* event) {

@@ -49,6 +49,7 @@ class frmAddBet : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Form_Load(const RaceCard& card);

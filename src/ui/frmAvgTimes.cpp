@@ -47,6 +47,7 @@ frmAvgTimes::frmAvgTimes(Session& session, frmEntries& mainWindow)
       session_(session),
       mainWindow_(mainWindow) {
   setObjectName(QStringLiteral("frmAvgTimes"));
+  closesOnEscape(this);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Post Adjust"));
 

@@ -17,6 +17,7 @@
 #include "ui/StatsChart.h"
 #include "ui/StatsGrid.h"
 #include "ui/WaitCursor.h"
+#include "ui/Windows.h"
 
 namespace korvane {
 
@@ -30,6 +31,7 @@ frmBetAnalysis::frmBetAnalysis(Session& session, QWidget* parent)
       chartBankroll(new BankrollChart),
       chartReturns(new StatsChart) {
   setObjectName(QStringLiteral("frmBetAnalysis"));
+  closesOnEscape(this);
   setAttribute(Qt::WA_DeleteOnClose);
   menuBar_->setObjectName(QStringLiteral("menuBar"));
   mnuHelp = menuBar_->addAction(QStringLiteral("&Help"));

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
+#include <algorithm>
 
 #include "core/base/UserPort.h"
 #include "core/db/Session.h"
@@ -31,8 +32,9 @@ frmCreateDB::frmCreateDB(Session& session, QWidget* parent)
   font.setBold(true);
   lblStatus->setFont(font);
   lblStatus->setGeometry(twipsToPixels(120), twipsToPixels(240), twipsToPixels(7575),
-                         twipsToPixels(615));
+                         twipsToPixels(kLabelHeightTwips));
   lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  lblStatus->setWordWrap(true);
 
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setTextVisible(false);
@@ -55,14 +57,20 @@ void frmCreateDB::setStatus(const std::string& text) {
 }
 
 void frmCreateDB::showStatus(const QString& shown) {
-  // The longest texts outgrow the label in the fonts of some desktops: they shrink to fit
-  // rather than lose their end.
-  QFont font = lblStatus->font();
-  font.setPointSizeF(kStatusPointSize);
-  while (font.pointSizeF() > 8 && QFontMetrics(font).horizontalAdvance(shown) > lblStatus->width())
-    font.setPointSizeF(font.pointSizeF() - 0.5);
-  lblStatus->setFont(font);
+  // Every text in the one font: the longest ones outgrow a line in the fonts of some desktops,
+  // and take a second line (the window grows for it) rather than a smaller font.
   lblStatus->setText(shown);
+  const QRect needed = QFontMetrics(lblStatus->font())
+                           .boundingRect(QRect(0, 0, lblStatus->width(), 10000),
+                                         Qt::TextWordWrap | Qt::AlignLeft, shown);
+  // The window keeps its largest height: it does not jump back and forth between texts.
+  const int height = std::max(lblStatus->height(), needed.height() + 4);
+  if (height == lblStatus->height()) return;
+  lblStatus->resize(lblStatus->width(), height);
+  const int bottom = lblStatus->geometry().bottom() + twipsToPixels(240);
+  const int windowHeight = std::max(twipsToPixels(kHeightTwips), bottom + ProgressBar1->height());
+  setFixedSize(width(), windowHeight);
+  ProgressBar1->move(0, windowHeight - ProgressBar1->height());
 }
 
 CreationResult frmCreateDB::StartFill(PageFetcher fetch) {

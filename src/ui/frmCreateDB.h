@@ -23,6 +23,7 @@ class frmCreateDB : public QDialog {
   static constexpr int kHeightTwips = 1305;
   static constexpr int kFillDays = 180;
   static constexpr double kStatusPointSize = 13.5;
+  static constexpr int kLabelHeightTwips = 615;
 
   explicit frmCreateDB(Session& session, QWidget* parent = nullptr);
 
@@ -30,7 +31,7 @@ class frmCreateDB : public QDialog {
   // person has been told of any failure.
   CreationResult StartFill(PageFetcher fetch);
 
-  // Shows a status text whole: bold 13.5 points, smaller where the text would not fit.
+  // Shows a status text whole, bold 13.5 points: on two lines where one would not hold it.
   void setStatus(const std::string& text);
 
   QLabel* lblStatus;

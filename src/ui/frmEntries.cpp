@@ -8,9 +8,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "core/app/TrackCreation.h"
@@ -51,6 +54,25 @@ namespace korvane {
 
 namespace {
 
+// A widget that lays its children out again whenever it is resized.
+class ResizingArea : public QWidget {
+ public:
+  explicit ResizingArea(std::function<void()> layout) : layout_(std::move(layout)) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    layout_();
+  }
+
+ private:
+  std::function<void()> layout_;
+};
+
+// The window frame of a window not yet shown, which the toolkit cannot know yet.
+constexpr int kAssumedFrame = 8;
+constexpr int kAssumedTitleBar = 32;
+
 const char* const kSmallScreenWarning =
     "Korvane is designed to runs at screen resolutions 1024 X 768 or higher.  Some screens may "
     "not be optimized at a lower screen resolution.";
@@ -80,8 +102,8 @@ const char* const kFirstUseMessage =
 
 frmEntries::frmEntries(Session& session, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                              Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
+                              Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                              Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       showTrackSelection([](frmStartUp& selection) { selection.exec(); }),
       screenResolution(&ScreenResolution),
       splashMinimumMs(frmSplash::kMinimumShowMs),
@@ -92,7 +114,7 @@ frmEntries::frmEntries(Session& session, QWidget* parent)
       program_(std::make_unique<RaceProgram>()) {
   setObjectName(QStringLiteral("frmEntries"));
   setWindowTitle(QStringLiteral("Main Form"));
-  setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
+  resize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
 
   sbStatus->setObjectName(QStringLiteral("sbStatus"));
   setStatusBar(sbStatus);
@@ -102,23 +124,28 @@ frmEntries::frmEntries(Session& session, QWidget* parent)
 
   printerInstalled = &TipSheetPrinter::printerInstalled;
 
-  // The card area and the download frame stand where they were laid out; the frame sits past
-  // the narrow width, so narrowing the window hides it.
-  auto* area = new QWidget;
+  // The card area and the download frame stand where they were laid out; a larger window gives
+  // the card the room (the frame keeps to the right edge), and a screen too small for the
+  // layout scrolls it.
+  auto* area = new ResizingArea([this] { layoutArea(); });
+  area_ = area;
   raceCard = new RaceCardView(session_, *program_, area);
-  raceCard->setGeometry(0, 0, twipsToPixels(kNarrowWidthTwips), twipsToPixels(kHeightTwips));
   Picture1->setParent(area);
   Picture1->setGeometry(twipsToPixels(2400), twipsToPixels(1440), twipsToPixels(7215),
                         twipsToPixels(3465));
   fraDownload = new DownloadFrame(area);
-  fraDownload->setGeometry(twipsToPixels(kNarrowWidthTwips), twipsToPixels(60), twipsToPixels(3210),
-                           twipsToPixels(4200));
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("cardScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(area);
+  layoutArea();
 
   auto* central = new QWidget;
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(area, 1);
+  layout->addWidget(scroll, 1);
   layout->addWidget(ProgressBar1);
   setCentralWidget(central);
 
@@ -346,12 +373,23 @@ void frmEntries::catchUp() {
 void frmEntries::showCentred() {
   if (!isVisible()) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      // The first size fits the screen's free area (a large scale factor shrinks a laptop's
+      // screen below the layout), its title bar and menus within it.
+      const QRect free = screen->availableGeometry();
+      const QSize frameSize = frameGeometry().size() - size();
+      const QSize chrome = frameSize.isEmpty() ? QSize(kAssumedFrame, kAssumedTitleBar) : frameSize;
+      resize(size().boundedTo(free.size() - chrome));
       QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
+      frame.setSize(size() + chrome);
+      frame.moveCenter(free.center());
+      frame.moveLeft(std::max(frame.left(), free.left()));
+      frame.moveTop(std::max(frame.top(), free.top()));
       move(frame.topLeft());
     }
   }
   show();
+  // The track selection has gone: the keyboard comes here, not to nowhere.
+  activateWindow();
 }
 
 void frmEntries::ShowMainWindow() {
@@ -542,7 +580,25 @@ void frmEntries::cardShown(bool shown) {
 }
 
 void frmEntries::setWidthTwips(int twips) {
-  setFixedSize(twipsToPixels(twips), twipsToPixels(kHeightTwips));
+  frameShown_ = twips > kNarrowWidthTwips;
+  fraDownload->setVisible(frameShown_);
+  layoutArea();
+  if (isMaximized() || isFullScreen()) return;
+  // A window the person made wider than the layout keeps its width.
+  const int layoutWidth = twipsToPixels(twips);
+  if (frameShown_ ? width() < layoutWidth : width() <= twipsToPixels(kWideWidthTwips))
+    resize(layoutWidth, height());
+}
+
+void frmEntries::layoutArea() {
+  const int narrow = twipsToPixels(kNarrowWidthTwips);
+  const int frameWidth = twipsToPixels(kFrameWidthTwips);
+  area_->setMinimumSize(frameShown_ ? narrow + frameWidth + 4 : narrow,
+                        twipsToPixels(kCardAreaHeightTwips));
+  const int frameLeft =
+      frameShown_ ? std::max(narrow, area_->width() - frameWidth - 11) : area_->width();
+  fraDownload->setGeometry(frameLeft, twipsToPixels(60), frameWidth, twipsToPixels(4200));
+  raceCard->setGeometry(0, 0, frameShown_ ? frameLeft : area_->width(), area_->height());
 }
 
 void frmEntries::ShowLogo() {

@@ -44,6 +44,9 @@ class frmEntries : public QMainWindow {
   // With the download frame in view, and without it (once a card is downloaded).
   static constexpr int kWideWidthTwips = 14835;
   static constexpr int kNarrowWidthTwips = 11460;
+  static constexpr int kFrameWidthTwips = 3210;
+  // The card area down to the foot of the history grid.
+  static constexpr int kCardAreaHeightTwips = 6990;
 
   explicit frmEntries(Session& session, QWidget* parent = nullptr);
   ~frmEntries() override;
@@ -178,6 +181,8 @@ class frmEntries : public QMainWindow {
   void jobEnded();
   void Form_Activate();
   void setWidthTwips(int twips);
+  // Places the card and the download frame in the area as it is now.
+  void layoutArea();
   void cardShown(bool shown);
   void connectHandicapping();
   void routePortHere();
@@ -189,6 +194,8 @@ class frmEntries : public QMainWindow {
   frmResults* results_ = nullptr;
   QPointer<frmOptimizeBackTest> backtestWindow_;
   QPointer<frmWinChances> winChancesWindow_;
+  QWidget* area_ = nullptr;
+  bool frameShown_ = true;  // the download frame, at the right of the card
   bool LoadedOnce = false;
   bool startedUp_ = false;
   bool exitPending_ = false;  // an exit asked for during the start-up or a download

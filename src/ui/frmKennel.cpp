@@ -37,6 +37,7 @@ frmKennel::frmKennel(Session& session, frmEntries& mainWindow)
       session_(session),
       mainWindow_(mainWindow) {
   setObjectName(QStringLiteral("frmKennel"));
+  closesOnEscape(this);
   setAttribute(Qt::WA_DeleteOnClose);
   gridKennel->setObjectName(QStringLiteral("gridKennel"));
   gridKennel->setLeftAligned({KennelRow::kName});

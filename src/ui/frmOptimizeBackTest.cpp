@@ -26,6 +26,7 @@
 #include "ui/HelpViewer.h"
 #include "ui/ReturnChart.h"
 #include "ui/StatsGrid.h"
+#include "ui/Windows.h"
 
 namespace korvane {
 
@@ -111,6 +112,8 @@ frmOptimizeBackTest::frmOptimizeBackTest(Session& session, QWidget* parent)
       menuBar(new QMenuBar(this)),
       session_(session) {
   setObjectName(QStringLiteral("frmOptimizeBackTest"));
+  // Not while a run goes on: its close asks to stop the run.
+  closesOnEscape(this, [this] { return !run_; });
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Optimization"));
 

@@ -33,6 +33,7 @@ frmPostBias::frmPostBias(Session& session, frmEntries& mainWindow)
       session_(session),
       mainWindow_(mainWindow) {
   setObjectName(QStringLiteral("frmPostBias"));
+  closesOnEscape(this);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Compute Post Bias"));
 

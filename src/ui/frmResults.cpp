@@ -121,7 +121,9 @@ void frmResults::closeEvent(QCloseEvent* event) {
   mainWindow_.ShowMainWindow();
 }
 
-void frmResults::reject() {}
+void frmResults::reject() {
+  close();
+}
 
 void frmResults::cmdDownload_Click() {
   // One job at a time on the database, whichever window started it.

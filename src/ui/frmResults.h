@@ -52,7 +52,7 @@ class frmResults : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  // Escape does not close this window: it has no Cancel button.
+  // Escape closes the window as its close box does (refused while its job runs).
   void reject() override;
 
  private:

@@ -1,11 +1,14 @@
 #include "ui/frmToteBoard.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -30,6 +33,7 @@
 #include "ui/QtUserPort.h"
 #include "ui/RaceCardView.h"
 #include "ui/SparklineDelegate.h"
+#include "ui/Windows.h"
 #include "ui/frmEntries.h"
 
 namespace korvane {
@@ -40,6 +44,9 @@ constexpr const char* kCaption = "Tote Board";
 constexpr const char* kTakeoutPrompt =
     "Enter your this track takeout % as a integer (e.g. 16, 20, 25)";
 constexpr const char* kPostTimeWarning = "Post Time Warning!  Auto-update interval decreased!";
+constexpr const char* kAfterPostNote =
+    "Post time: the viewer is read again when it shows the next race (its title is looked at "
+    "once a minute).  Refresh reads it now.";
 constexpr const char* kSettingsSection = "SETTINGS";
 constexpr int kRowHeight = 18;
 constexpr int kCellWidth = 68;
@@ -140,6 +147,7 @@ frmToteBoard::frmToteBoard(Session& session, frmEntries& mainWindow,
       cmdAuto(new QPushButton(QStringLiteral("AUTO ON"))),
       lblRaceNumber(boldLabel("lblRaceNumber", "Race ")),
       lblMTP(boldLabel("lblMTP", "MTP: ")),
+      lblReadAgo(new QLabel),
       GridWPS(grid("GridWPS", ToteBoard::kWpsRows, ToteBoard::kWpsColumns)),
       GridReturn(
           grid("GridReturn", ToteBoard::kWpsRows, ToteBoard::kReturnColumns, kReturnCellWidth)),
@@ -150,11 +158,13 @@ frmToteBoard::frmToteBoard(Session& session, frmEntries& mainWindow,
       GridQuinela(grid("GridQuinela", ToteBoard::kProbableRows, ToteBoard::kProbableColumns,
                        kProbableCellWidth)),
       ToteTimer(new QTimer(this)),
+      AgeTimer(new QTimer(this)),
       sbStatus(new PanelStatusBar(this)),
       session_(session),
       mainWindow_(mainWindow),
       viewer_(makeViewer ? makeViewer() : nullptr) {
   setObjectName(QStringLiteral("frmToteBoard"));
+  closesOnEscape(this);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromLatin1(kCaption));
   cmdAuto->setObjectName(QStringLiteral("cmdAuto"));
@@ -170,6 +180,10 @@ frmToteBoard::frmToteBoard(Session& session, frmEntries& mainWindow,
   top->addWidget(lblRaceNumber);
   top->addSpacing(20);
   top->addWidget(lblMTP);
+  top->addSpacing(20);
+  lblReadAgo->setObjectName(QStringLiteral("lblReadAgo"));
+  lblReadAgo->setToolTip(QStringLiteral("How long ago the figures were read from the viewer"));
+  top->addWidget(lblReadAgo);
   top->addStretch(1);
   GridTrend->setItemDelegateForColumn(OddsLine, new SparklineDelegate(GridTrend));
   GridTrend->setToolTip(
@@ -203,6 +217,9 @@ frmToteBoard::frmToteBoard(Session& session, frmEntries& mainWindow,
   ToteTimer->setInterval(rhythm_.Interval);
   connect(ToteTimer, &QTimer::timeout, this, &frmToteBoard::ToteTimer_Timer);
   ToteTimer->start();
+  AgeTimer->setObjectName(QStringLiteral("AgeTimer"));
+  AgeTimer->setInterval(1000);
+  connect(AgeTimer, &QTimer::timeout, this, &frmToteBoard::showAge);
   chances_ = ToteChanceTable({}, board_.wps, toteSettings_.edgePercent, {});
   showBoard();
 }
@@ -343,6 +360,10 @@ void frmToteBoard::UpdateTote() {
           QString::fromStdString("The tote was not read: \"" + running + "\" is running."));
     return;
   }
+  // The capture takes the pointer and raises the viewer: what the person had comes back after.
+  const QPoint pointer = QCursor::pos();
+  const QPointer<QWidget> activeWindow = QApplication::activeWindow();
+  const QPointer<QWidget> focus = QApplication::focusWidget();
   ToteUpdateResult result;
   {
     const auto route = QtUserPort::workIn(*session_.port, sbStatus->panel(1), nullptr);
@@ -352,13 +373,31 @@ void frmToteBoard::UpdateTote() {
     if (!board_.wps.empty()) {
       trend_.add(board_.wps);
       computeChances();
+      readClock_.start();
     }
   }
   job.reset();
+  if (result.outcome != ToteUpdateResult::Outcome::NoViewer) {
+    if (activeWindow) activeWindow->activateWindow();
+    if (focus) focus->setFocus();
+    raise();
+    QCursor::setPos(pointer);
+  }
   showBoard();
+  showAge();
+  if (result.captured()) {
+    // Post time: the race's tote is settled; the viewer is left alone until its next race.
+    if (board_.MinutesToPost == 0) {
+      postWatch_.postReached(board_.ToteRaceNumber, viewer_->title());
+      ToteTimer->setInterval(ToteTimerRhythm::kOpeningInterval);
+    } else {
+      postWatch_.stop();
+    }
+  }
   std::string notes;
   for (const std::string& note : result.notes) notes += (notes.empty() ? "" : "  ") + note;
   if (!chancesProblem_.empty()) notes += (notes.empty() ? "" : "  ") + chancesProblem_;
+  if (postWatch_.waiting()) notes += std::string(notes.empty() ? "" : "  ") + kAfterPostNote;
   sbStatus->panel(1)->setText(notes.empty() ? QStringLiteral("Ready...")
                                             : QString::fromStdString(notes));
   if (result.captured() && board_.MinutesToPost == 0 && alert_) {
@@ -518,9 +557,33 @@ void frmToteBoard::mnuMouse_Click(int index) {
 }
 
 void frmToteBoard::ToteTimer_Timer() {
+  if (postWatch_.waiting()) {
+    WatchViewerTitle();
+    return;
+  }
   if (!rhythm_.Tick(board_.MinutesToPost)) return;
   if (ToteTimer->interval() != rhythm_.Interval) ToteTimer->setInterval(rhythm_.Interval);
   UpdateTote();
+}
+
+void frmToteBoard::WatchViewerTitle() {
+  // A search in the middle of an update would lose the viewer it is reading.
+  if (!viewer_ || session_.jobs.busy()) return;
+  const auto title = ViewerTitle(*viewer_, source_);
+  if (!title || !postWatch_.showsNewRace(*title)) return;
+  rhythm_ = ToteTimerRhythm();
+  ToteTimer->setInterval(rhythm_.Interval);
+  UpdateTote();
+}
+
+void frmToteBoard::showAge() {
+  if (!readClock_.isValid()) {
+    lblReadAgo->clear();
+    AgeTimer->stop();
+    return;
+  }
+  lblReadAgo->setText(QString::fromStdString(ReadAgoText(readClock_.elapsed() / 1000)));
+  if (!AgeTimer->isActive()) AgeTimer->start();
 }
 
 }  // namespace korvane

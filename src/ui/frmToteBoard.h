@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "core/app/ToteChances.h"
+#include "core/tote/PostWatch.h"
 #include "core/tote/ToteBoard.h"
 #include "core/tote/ToteCapture.h"
 #include "core/tote/ToteSettings.h"
@@ -57,6 +59,8 @@ class frmToteBoard : public QMainWindow {
   void mnuOdds_Click(int index);   // 0 Use My Odds, 1 Use Crowd Odds
   void mnuBoard_Click(int index);  // 0 Link2Tote, 1 Racing Channel
   void ToteTimer_Timer();
+  // After post: the viewer's title only; a new race is read at once.
+  void WatchViewerTitle();
 
   const ToteBoard& board() const { return board_; }
   const ToteTrend& trend() const { return trend_; }
@@ -67,6 +71,7 @@ class frmToteBoard : public QMainWindow {
   QPushButton* cmdAuto;
   QLabel* lblRaceNumber;
   QLabel* lblMTP;
+  QLabel* lblReadAgo;  // how old the figures are
   QTableWidget* GridWPS;
   QTableWidget* GridReturn;   // the expected return of place and show bets
   QTableWidget* GridTrend;    // each runner's odds over this race's captures, and late money
@@ -74,6 +79,7 @@ class frmToteBoard : public QMainWindow {
   QTableWidget* GridPerfecta;
   QTableWidget* GridQuinela;
   QTimer* ToteTimer;
+  QTimer* AgeTimer;
   PanelStatusBar* sbStatus;
 
   QMenu* mnuSettings;
@@ -102,6 +108,7 @@ class frmToteBoard : public QMainWindow {
   // when nothing changed.
   bool askFigure(const char* prompt, double& figure, std::string_view key, const char* refused);
   void showFigures();
+  void showAge();
   ToteContext context();
   void followRace(int toteRace);
   static void check(const std::array<QAction*, 2>& pair, int index);
@@ -115,6 +122,8 @@ class frmToteBoard : public QMainWindow {
   std::string chancesProblem_;  // why the last update has no chances, for the status bar
   ToteSettings toteSettings_;
   ToteTimerRhythm rhythm_;
+  PostWatch postWatch_;
+  QElapsedTimer readClock_;  // since the tables were last read; invalid before
   ToteSource source_ = ToteSource::RacingChannel;
   OddsChoice odds_ = OddsChoice::MyOdds;
   bool alert_ = false;

@@ -28,6 +28,7 @@
 #include "ui/QtUserPort.h"
 #include "ui/StatsGrid.h"
 #include "ui/WaitCursor.h"
+#include "ui/Windows.h"
 
 namespace korvane {
 
@@ -50,6 +51,8 @@ frmWinChances::frmWinChances(Session& session, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName("frmWinChances");
+  // Not during a fit, which needs the window until it ends.
+  closesOnEscape(this, [this] { return cmdFit->isEnabled(); });
   setWindowTitle(QStringLiteral("Win Chances") + text(CaptionSuffix(session_)));
 
   txtFromRaceID = new QLineEdit(this);

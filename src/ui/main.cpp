@@ -20,36 +20,71 @@
 
 using namespace korvane;
 
+namespace {
+
+// The program's options, parsed before any window system is opened.
+struct ProgramOptions {
+  QCommandLineParser parser;
+  QCommandLineOption home{QStringLiteral("home"),
+                          QStringLiteral("The application home (default: KORVANE_HOME, then the "
+                                         "program's folder when laid out as a home, then "
+                                         "~/.local/share/korvane)."),
+                          QStringLiteral("DIR")};
+  QCommandLineOption today{QStringLiteral("today"),
+                           QStringLiteral("The date taken as today (default: the system date)."),
+                           QStringLiteral("M/D/YYYY")};
+
+  ProgramOptions() {
+    parser.setApplicationDescription(QStringLiteral("Korvane, greyhound handicapping"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(home);
+    parser.addOption(today);
+  }
+
+  // Help and the version are printed and end the run: they need no display. (Other mistakes
+  // are told once the toolkit has taken its own options, such as -platform.)
+  bool onlyPrints(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    parser.parse(arguments);
+    const QStringList given = parser.optionNames();
+    for (const char* name : {"h", "help", "help-all", "?", "v", "version"})
+      if (given.contains(QLatin1String(name))) return true;
+    return false;
+  }
+};
+
+void nameTheApplication() {
+  QCoreApplication::setApplicationName(QString::fromUtf8(kProductName));
+  QCoreApplication::setApplicationVersion(QString::fromUtf8(kVersionText));
+  QCoreApplication::setOrganizationName(QString::fromUtf8(kCompanyName));
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  ProgramOptions options;
+  if (options.onlyPrints(argc, argv)) {
+    QCoreApplication printing(argc, argv);
+    nameTheApplication();
+    options.parser.process(printing);  // prints, and ends the run
+    return 0;
+  }
+
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QString::fromUtf8(kProductName));
-  QApplication::setApplicationVersion(QString::fromUtf8(kVersionText));
-  QApplication::setOrganizationName(QString::fromUtf8(kCompanyName));
+  nameTheApplication();
   // The desktop matches the windows to the menu entry (and its icon) by this name.
   QApplication::setDesktopFileName(QStringLiteral("korvane"));
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LogoPicture::badgeImage(256))));
-
-  QCommandLineParser options;
-  options.setApplicationDescription(QStringLiteral("Korvane, greyhound handicapping"));
-  options.addHelpOption();
-  options.addVersionOption();
-  const QCommandLineOption homeOption(
-      QStringLiteral("home"),
-      QStringLiteral("The application home (default: KORVANE_HOME, then the program's folder "
-                     "when laid out as a home, then ~/.local/share/korvane)."),
-      QStringLiteral("DIR"));
-  const QCommandLineOption todayOption(
-      QStringLiteral("today"),
-      QStringLiteral("The date taken as today (default: the system date)."),
-      QStringLiteral("M/D/YYYY"));
-  options.addOption(homeOption);
-  options.addOption(todayOption);
-  options.process(app);
+  options.parser.process(app);
+  const QCommandLineOption& homeOption = options.home;
+  const QCommandLineOption& todayOption = options.today;
 
   // Without --today, today is the machine's date at each use: it moves on at midnight.
   DayClock today;
-  if (options.isSet(todayOption)) {
-    const auto parsed = CalendarDate::parse(options.value(todayOption).toStdString());
+  if (options.parser.isSet(todayOption)) {
+    const auto parsed = CalendarDate::parse(options.parser.value(todayOption).toStdString());
     if (!parsed) {
       QMessageBox::critical(nullptr, QString::fromUtf8(kProductName),
                             QStringLiteral("--today wants a date as month/day/year, for example "
@@ -60,7 +95,7 @@ int main(int argc, char* argv[]) {
   }
 
   std::optional<std::filesystem::path> home;
-  if (options.isSet(homeOption)) home = options.value(homeOption).toStdString();
+  if (options.parser.isSet(homeOption)) home = options.parser.value(homeOption).toStdString();
   const HomeLocation where = locateHome(home, AppPaths::executableDir());
   const AppPaths paths(where.home);
   try {

@@ -6,14 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/DiscardQuestion.h"
 #include "core/base/UserPort.h"
 
 namespace korvane::testing {
 
 // The person of the tests: answers questions and input boxes from queues and records every
 // prompt. With an empty queue a question gets the affirmative answer (Yes, or OK) and an input
-// box its default text, as a person pressing Enter would give. FakeUserPort and the windows'
-// ScriptedPort are both built on it.
+// box its default text, as a person pressing Enter would give (a question that throws data away
+// defaults to No on screen; the record says so, and the affirmative answer keeps the tests of
+// the deletion short). FakeUserPort and the windows' ScriptedPort are both built on it.
 class ScriptedAnswers {
  public:
   struct Prompted {
@@ -49,7 +51,7 @@ class ScriptedAnswers {
 // The user port of the core's tests: the scripted person, and a record of every text the
 // program shows, in order of each kind. A test asserts the program's exact texts on it.
 // With recording off (long runs: fuzzing, benchmarks) it keeps nothing and still answers.
-class FakeUserPort : public UserPort, public ScriptedAnswers {
+class FakeUserPort : public UserPort, public AsksToDiscard, public ScriptedAnswers {
  public:
   struct Shown {
     std::string text;
@@ -61,6 +63,7 @@ class FakeUserPort : public UserPort, public ScriptedAnswers {
     Buttons buttons = Buttons::OK;
     Icon icon = Icon::None;
     std::string title;
+    bool defaultNo = false;  // asked as a question that throws data away
   };
 
   bool recording = true;
@@ -90,6 +93,11 @@ class FakeUserPort : public UserPort, public ScriptedAnswers {
   Answer ask(std::string_view text, Buttons buttons, Icon icon,
              std::string_view title = {}) override {
     if (recording) asks.push_back({std::string(text), buttons, icon, std::string(title)});
+    return nextAnswer(buttons);
+  }
+  Answer askToDiscard(std::string_view text, Buttons buttons, Icon icon,
+                      std::string_view title) override {
+    if (recording) asks.push_back({std::string(text), buttons, icon, std::string(title), true});
     return nextAnswer(buttons);
   }
   std::optional<std::string> input(std::string_view prompt, std::string_view title,

@@ -21,6 +21,7 @@ class ScriptedPort : public QtUserPort, public ScriptedAnswers {
     std::string title;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::OK;
+    bool defaultNo = false;
   };
 
   std::vector<Shown> boxes;
@@ -42,7 +43,8 @@ class ScriptedPort : public QtUserPort, public ScriptedAnswers {
 
  protected:
   Answer showBox(const Box& box) override {
-    boxes.push_back({box.text.toStdString(), box.title.toStdString(), box.icon, box.buttons});
+    boxes.push_back(
+        {box.text.toStdString(), box.title.toStdString(), box.icon, box.buttons, box.defaultNo});
     const QWidget* owner = boxOwner();
     boxOwners.push_back(owner ? owner->objectName().toStdString() : std::string());
     return nextAnswer(box.buttons);

@@ -27,7 +27,7 @@ class ExpectedTote {
     const Pool pools[] = {Pool::Win, Pool::Place, Pool::Show};
     for (int r = 1; r <= 8; ++r) {
       g.at(r, 0) = std::to_string(r);
-      g.at(r, 1) = m_.scratched(r) ? "0" : m_.odds(r);
+      g.at(r, 1) = m_.scratched(r) ? "SCR" : m_.odds(r);
       for (int k = 0; k < 3; ++k) g.at(r, 2 + k) = share(m_.pool(pools[k], r), m_.total(pools[k]));
     }
     g.at(9, 0) = "Total $";
@@ -58,7 +58,8 @@ class ExpectedTote {
         else if (r == c)
           g.at(r, c) = "X";
         else
-          g.at(r, c) = r == 1 || c < r ? probable : "0";  // runner 1's row from its column
+          // Runner 1's row from its column; the viewer's "-" where a pair has no probable.
+          g.at(r, c) = r == 1 || c < r || probable == "SCR" ? probable : "-";
       }
     return g;
   }
@@ -72,7 +73,7 @@ class ExpectedTote {
     return std::to_string((200 * pool + total) / (2 * total)) + "%";
   }
   std::string pair(int a, int b, std::int64_t probable) const {
-    return m_.scratched(a) || m_.scratched(b) ? "0" : std::to_string(probable);
+    return m_.scratched(a) || m_.scratched(b) ? "SCR" : std::to_string(probable);
   }
 
   const toteview::ToteMarket& m_;

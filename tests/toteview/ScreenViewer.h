@@ -17,6 +17,9 @@ class ScreenViewer : public ToteViewer {
   // Windows from the top of the stack down.
   std::vector<toteview::ToteScreen> screens;
   int clicks = 0;
+  // Everything that takes the pointer or the keyboard from the person.
+  int pointerMoves = 0;
+  int keysSent = 0;
   // What the person does while a click is being made.
   std::function<void()> duringClick;
 
@@ -30,6 +33,7 @@ class ScreenViewer : public ToteViewer {
   }
   void bringToTop() override {}
   void movePointer(int x, int y) override {
+    ++pointerMoves;
     x_ = x;
     y_ = y;
   }
@@ -44,6 +48,7 @@ class ScreenViewer : public ToteViewer {
     if (viewer()) viewer()->click(x_, y_);
   }
   void sendKeys(std::string_view keys) override {
+    ++keysSent;
     if (keys == "^a") selected_ = true;
     if (keys == "^c" && selected_ && viewer()) clipboard_ = viewer()->text();
   }
@@ -52,6 +57,7 @@ class ScreenViewer : public ToteViewer {
     selected_ = false;
   }
   std::string clipboardText() override { return clipboard_; }
+  std::string title() override { return viewer() ? viewer()->title() : std::string(); }
 
  private:
   int found_ = -1;

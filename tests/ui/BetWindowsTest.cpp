@@ -218,13 +218,44 @@ TEST_F(BetWindowsTest, AmountWonTakesOnlyDigitsAndPoints) {
   port.inputs = {"x"};
   port.answers = {Answer::Yes};
   QTest::mouseClick(control<QPushButton>(*bets, "cmdSaveBet"), Qt::LeftButton);
-  const std::string place = "$10 to Place " + window->raceCard->card().cell(1, RaceCard::Post);
-  EXPECT_EQ(port.boxTexts(),
-            (std::vector<std::string>{
-                "Invalid data in Amount Won",
-                "Add following bet to database?\n\n" + place + "; Win Amount: $",
-                "3421\nData type conversion error.  Amount Won is not a number.\ncmdSaveBet"}));
+  EXPECT_EQ(port.boxTexts(), (std::vector<std::string>{"Invalid data in Amount Won"}));
   EXPECT_EQ(betsTable("Count(*)"), "1\n");
+}
+
+// A box that cannot be stored is named before any question, and the focus goes back to it.
+TEST_F(BetWindowsTest, AFaultyAmountIsNamedAndFocusedBeforeAnyQuestion) {
+  downloadCard();
+  frmAddBet* bets = openBetWindow();
+  ASSERT_NE(bets, nullptr);
+  bets->activateWindow();
+  auto* amount = control<QComboBox>(*bets, "cboAmount");
+  auto* won = control<QLineEdit>(*bets, "txtAmountWon");
+  struct Case {
+    const char* amount;
+    const char* won;
+    const char* namedBox;
+    QWidget* focused;
+  };
+  const Case cases[] = {
+      {"abc", "4", "Amount Bet", amount},
+      {"$2.50", "0", "Amount Bet", amount},
+      {"$2", "1.2.3", "Amount Won", won},
+      {"$2", "", "Amount Won", won},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.amount) + " / " + c.won);
+    amount->setEditText(QString::fromLatin1(c.amount));
+    won->setText(QString::fromLatin1(c.won));
+    control<QPushButton>(*bets, "cmdSaveBet")->setFocus();
+    port.boxes.clear();
+    port.prompts.clear();
+    QTest::mouseClick(control<QPushButton>(*bets, "cmdSaveBet"), Qt::LeftButton);
+    ASSERT_EQ(port.boxes.size(), 1u);
+    EXPECT_TRUE(port.boxes[0].text.starts_with(c.namedBox)) << port.boxes[0].text;
+    EXPECT_TRUE(port.prompts.empty());
+    EXPECT_EQ(QApplication::focusWidget(), c.focused);
+    EXPECT_EQ(betsTable("Count(*)"), "1\n");
+  }
 }
 
 TEST_F(BetWindowsTest, ClearingTheBetsAndTheBankrollMenus) {
@@ -241,6 +272,7 @@ TEST_F(BetWindowsTest, ClearingTheBetsAndTheBankrollMenus) {
                                       "past betting information cannot be retrieved!",
                                       "Your bet database has been cleared."}));
   EXPECT_EQ(port.boxes[2].icon, Icon::Critical);
+  EXPECT_TRUE(port.boxes[0].defaultNo);  // Enter keeps the bets
   EXPECT_EQ(betsTable("Count(*)"), "0\n");
 
   frmAddBet* bets = openBetWindow();
@@ -267,7 +299,15 @@ TEST_F(BetWindowsTest, ClearingTheBetsAndTheBankrollMenus) {
   update->trigger();
   EXPECT_EQ(port.boxTexts().back(), NotAnAmountMessage("five hundred"));
   EXPECT_EQ(betsTable("Bankroll"), "500\n");
-  control<QAction>(*bets, "mnuResetBankroll")->trigger();
+  // The reset would throw the bankroll typed by hand away: asked first, No keeps it.
+  auto* reset = control<QAction>(*bets, "mnuResetBankroll");
+  port.boxes.clear();
+  port.answers = {Answer::No};
+  reset->trigger();
+  ASSERT_EQ(port.boxes.size(), 1u);
+  EXPECT_TRUE(port.boxes[0].defaultNo);
+  EXPECT_EQ(betsTable("Bankroll"), "500\n");
+  reset->trigger();
   EXPECT_EQ(port.boxTexts().back(), "Bankroll has been reset.");
   EXPECT_EQ(betsTable("Bankroll"), "-2.8\n");
   EXPECT_EQ(text(control<QLabel>(*bets, "lblBankRoll")), "Bankroll = " + CurrencyText(-280));

@@ -70,6 +70,34 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"YesNoNo", Buttons::YesNo, QMessageBox::No, Answer::No}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct EnterCase {
+  const char* name;
+  Buttons buttons;
+  bool discards;  // a question whose Yes throws data away
+  Answer expected;
+};
+
+class QtUserPortEnterTest : public ::testing::TestWithParam<EnterCase> {};
+
+// Enter pressed by habit answers the default button: on a question that throws data away it
+// must keep the data.
+TEST_P(QtUserPortEnterTest, EnterGivesTheDefaultAnswer) {
+  QtUserPort port;
+  whenModalShows([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
+  const EnterCase& c = GetParam();
+  const Answer answer = c.discards ? AskToDiscard(port, "Clear?", c.buttons, Icon::Critical)
+                                   : port.ask("Go on?", c.buttons, Icon::Question);
+  EXPECT_EQ(answer, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Defaults, QtUserPortEnterTest,
+    ::testing::Values(EnterCase{"YesNo", Buttons::YesNo, false, Answer::Yes},
+                      EnterCase{"OKCancel", Buttons::OKCancel, false, Answer::OK},
+                      EnterCase{"YesNoDiscarding", Buttons::YesNo, true, Answer::No},
+                      EnterCase{"OKCancelDiscarding", Buttons::OKCancel, true, Answer::Cancel}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A splash or creation window is kept above the others: a box shown meanwhile belongs to it
 // and is kept on top too, or it would stand hidden under it.
 TEST(QtUserPort, BoxesShownUnderATopmostWindowStandAboveIt) {

@@ -2,6 +2,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "MainWindowTest.h"
@@ -176,10 +178,31 @@ TEST_F(FirstUseTest, CreationWindowRefusesToCloseDuringTheFill) {
     tries.afterEscape = create->isVisible();
   });
 
+  // And at each status text after the fill, while the statistics are computed.
+  std::vector<std::string> refusedAt;
+  QTimer tryEveryStatus;
+  QString tried;
+  QObject::connect(&tryEveryStatus, &QTimer::timeout, [&] {
+    frmCreateDB* create = creationWindow();
+    if (!create || !create->isVisible()) return;
+    const QString now = control<QLabel>(*create, "lblStatus")->text();
+    if (now == tried) return;
+    tried = now;
+    create->close();
+    QTest::keyClick(create, Qt::Key_Escape);
+    if (create->isVisible()) refusedAt.push_back(now.toStdString());
+  });
+  tryEveryStatus.start(0);
+
   ASSERT_TRUE(startUpNew(1));
+  tryEveryStatus.stop();
 
   EXPECT_TRUE(tries.afterClose);
   EXPECT_TRUE(tries.afterEscape);
+  for (const char* text : {"Races Downloaded....Updating Kennel Statistics",
+                           "Kennel Statistics Updated....Updating Speed Adjust by Post",
+                           "Updates complete....starting Korvane"})
+    EXPECT_NE(std::find(refusedAt.begin(), refusedAt.end(), text), refusedAt.end()) << text;
   // Every day was visited even so, and the window went when the creation ended.
   EXPECT_EQ(site.asked.size(), 540u);
   EXPECT_EQ(lastProgress, 180);
@@ -218,17 +241,21 @@ TEST_F(FirstUseTest, EveryStatusTextShowsWhole) {
         "Kennel Statistics Updated....Updating Speed Adjust by Post",
         "Updates complete....starting Korvane"}) {
     create.setStatus(text);
-    const QFont font = control<QLabel>(create, "lblStatus")->font();
-    EXPECT_EQ(control<QLabel>(create, "lblStatus")->text().toStdString(), text);
+    const QLabel* status = control<QLabel>(create, "lblStatus");
+    const QFont font = status->font();
+    EXPECT_EQ(status->text().toStdString(), text);
+    // One font for every line, the last ones too: a long text takes a second line instead.
     EXPECT_TRUE(font.bold()) << text;
-    EXPECT_LE(QFontMetrics(font).horizontalAdvance(control<QLabel>(create, "lblStatus")->text()),
-              control<QLabel>(create, "lblStatus")->width())
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), 13.5) << text;
+    const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, status->width(), 10000),
+                                                         Qt::TextWordWrap, status->text());
+    EXPECT_LE(needed.height(), status->height()) << text;
+    EXPECT_LE(status->geometry().bottom(),
+              control<QProgressBar>(create, "ProgressBar1")->geometry().top())
         << text;
-    EXPECT_GE(font.pointSizeF(), 8.0) << text;
+    EXPECT_LE(control<QProgressBar>(create, "ProgressBar1")->geometry().bottom(), create.height())
+        << text;
   }
-  // A text with room to spare keeps the full size.
-  create.setStatus("Filling database with races....please standby.");
-  EXPECT_DOUBLE_EQ(control<QLabel>(create, "lblStatus")->font().pointSizeF(), 13.5);
 }
 
 struct MissingTemplateCase {

@@ -2,6 +2,8 @@
 // navigation, the Options > Handicapping entries and the tip sheets, on a hand-made Derby Lane
 // program of two races whose dogs are given past races by the test.
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QHeaderView>
 #include <QLabel>
@@ -502,6 +504,106 @@ TEST_F(CardTest, CutCellsShowTheirWholeTextAndColumnsCanBeWidened) {
   EXPECT_EQ(history->horizontalHeader()->sectionResizeMode(9), QHeaderView::Interactive);
 }
 
+// The races are walked from the keyboard as well, with the grid holding the focus; each
+// button's tooltip names its key.
+TEST_F(CardTest, RaceKeysWalkTheRacesAndTheTooltipsNameThem) {
+  download();
+  ASSERT_EQ(window->program().raceCount(), 2);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  struct Case {
+    const char* button;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* tip;
+    int from;
+    int to;
+  };
+  const Case cases[] = {
+      {"cmdNext", Qt::Key_PageDown, Qt::NoModifier, "Next race (PgDown)", 1, 2},
+      {"cmdPrev", Qt::Key_PageUp, Qt::NoModifier, "Previous race (PgUp)", 2, 1},
+      {"cmdLast", Qt::Key_End, Qt::ControlModifier, "Last race (Ctrl+End)", 1, 2},
+      {"cmdFirst", Qt::Key_Home, Qt::ControlModifier, "First race (Ctrl+Home)", 2, 1},
+      // Where no race lies that way, the key does nothing.
+      {"cmdPrev", Qt::Key_PageUp, Qt::NoModifier, "Previous race (PgUp)", 1, 1},
+      {"cmdNext", Qt::Key_PageDown, Qt::NoModifier, "Next race (PgDown)", 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    card().GoToRace(c.from);
+    EXPECT_EQ(control<QPushButton>(card(), c.button)->toolTip().toStdString(), c.tip);
+    ASSERT_TRUE(control<QTableWidget>(card(), "Grid1")->hasFocus());
+    QTest::keyClick(control<QTableWidget>(card(), "Grid1"), c.key, c.modifiers);
+    EXPECT_EQ(window->program().CurrentRace, c.to);
+    EXPECT_EQ(control<QLabel>(card(), "lblRace")->text().toStdString(),
+              "Race # " + std::to_string(c.to));
+  }
+}
+
+// A larger window gives the card its room: the details are no longer cut and the columns
+// fill the grid; the history's comments take the history grid's room.
+TEST_F(CardTest, AGrownWindowShowsTheCardsTextsWhole) {
+  download();
+  QTableWidget* grid = control<QTableWidget>(card(), "Grid1");
+  QTableWidget* history = control<QTableWidget>(card(), "Grid2");
+  const int designWidth = grid->width();
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  window->resize(1300, 720);
+  QCoreApplication::processEvents();
+
+  EXPECT_GT(grid->width(), designWidth);
+  EXPECT_GT(history->height(), twipsToPixels(2655));
+  int sum = 0;
+  for (int c = 0; c < grid->columnCount(); ++c) {
+    if (grid->isColumnHidden(c)) continue;
+    sum += grid->columnWidth(c);
+    if (c >= int(RaceCard::Name))
+      EXPECT_GE(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c))
+          << "column " << c;
+  }
+  EXPECT_EQ(sum, grid->viewport()->width());
+  EXPECT_GT(history->columnWidth(9), twipsToPixels(2000));
+  EXPECT_EQ(history->columnWidth(10), twipsToPixels(700));
+
+  // Back to the design's size: the design's widths.
+  window->resize(twipsToPixels(frmEntries::kNarrowWidthTwips),
+                 twipsToPixels(frmEntries::kHeightTwips));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(grid->width(), designWidth);
+  EXPECT_EQ(history->columnWidth(9), twipsToPixels(2000));
+}
+
+// Escape closes each secondary window, as its close box does.
+TEST_F(CardTest, EscapeClosesEverySecondaryWindow) {
+  download();
+  struct Case {
+    const char* menu;
+    const char* window;
+  };
+  const Case cases[] = {
+      {"mnuHelpContents", "HelpViewer"},    {"mnuDownloadResults", "frmResults"},
+      {"mnuPostBias", "frmPostBias"},       {"mnuTrackStatistics", "frmAvgTimes"},
+      {"mnuKennelAnalysis", "frmKennel"},   {"mnuAddBet", "frmAddBet"},
+      {"mnuAnalyzeBets", "frmBetAnalysis"}, {"mnuOptimization", "frmOptimizeBackTest"},
+      {"mnuWinChances", "frmWinChances"},   {"mnuToteBoard", "frmToteBoard"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    control<QAction>(*window, c.menu)->trigger();
+    QCoreApplication::processEvents();
+    QWidget* opened = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String(c.window) && w->isVisible()) opened = w;
+    ASSERT_NE(opened, nullptr);
+    opened->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(opened));
+    QTest::keyClick(opened, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened->isVisible());
+    window->show();
+  }
+}
+
 TEST_F(CardTest, KeyboardMovesTheHistoryWithTheRow) {
   download();
   const std::int64_t second = std::stoll(card().card().rows[2][RaceCard::DogID]);
@@ -575,8 +677,16 @@ TEST_F(CardTest, HeadingClicksSortTheCardAndTheHistory) {
   EXPECT_EQ(card().Grid2SortOrder, 0);
   clickHeading(control<QTableWidget>(card(), "Grid2"), 9);
   EXPECT_EQ(historyColumn(9), (std::vector<std::string>{"Blocked", "Closed", "Evenly", "Wide"}));
-  clickCell(control<QTableWidget>(card(), "Grid2"), 0,
-            6);  // a click in any row sorts by that column, the other way
+  // A click on a race selects it and leaves the order; the next heading sorts the other way.
+  for (int column : {6, 9, 1}) {
+    clickCell(control<QTableWidget>(card(), "Grid2"), 2, column);
+    EXPECT_EQ(historyColumn(9), (std::vector<std::string>{"Blocked", "Closed", "Evenly", "Wide"}))
+        << column;
+  }
+  EXPECT_EQ(card().Grid2SortOrder, 1);
+  clickHeading(control<QTableWidget>(card(), "Grid2"), 6);
+  EXPECT_EQ(historyColumn(6), (std::vector<std::string>{"4", "3", "2", "1"}));
+  clickHeading(control<QTableWidget>(card(), "Grid2"), 1);  // nor does the date heading
   EXPECT_EQ(historyColumn(6), (std::vector<std::string>{"4", "3", "2", "1"}));
 }
 

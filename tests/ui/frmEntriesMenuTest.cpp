@@ -1,7 +1,9 @@
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 
 #include "HelpViewerProbe.h"
 #include "MainWindowTest.h"
@@ -105,11 +107,11 @@ TEST_F(MenuTest, MenuBarHoldsEveryEntryInOrder) {
   EXPECT_EQ(lines, expected);
 }
 
-TEST_F(MenuTest, MainWindowHasItsFixedSizeAndCaption) {
+TEST_F(MenuTest, MainWindowHasItsDesignSizeAndCaptionAndMayGrow) {
   EXPECT_EQ(window->windowTitle().toStdString(), "Main Form");
-  EXPECT_EQ(window->minimumSize(), QSize(983, 514));
-  EXPECT_EQ(window->maximumSize(), QSize(983, 514));
-  EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(window->size(), QSize(983, 514));
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
   EXPECT_TRUE(control<QProgressBar>(*window, "ProgressBar1")->isHidden());
 }
 
@@ -128,6 +130,20 @@ TEST_F(MenuTest, AWeightThatIsNoNumberIsRefusedWithAMessage) {
   speed->trigger();
   EXPECT_EQ(speed->text().toStdString(), "Speed = 20");
   EXPECT_EQ(port.boxes.size(), 1u);
+}
+
+// A screen smaller than the layout (a laptop at a large scale factor): the window opens within
+// its free area, title bar and menus in reach, and the card area scrolls.
+TEST_F(MenuTest, FirstSizeFitsAScreenSmallerThanTheLayout) {
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_LT(free.width(), 983) << "the test screen is large enough for the layout";
+  window->showCentred();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  EXPECT_LE(window->width(), free.width());
+  EXPECT_LE(window->height(), free.height());
+  EXPECT_GE(window->frameGeometry().left(), free.left());
+  EXPECT_GE(window->frameGeometry().top(), free.top());
+  EXPECT_LE(window->geometry().right(), free.right());
 }
 
 struct HelpCase {

@@ -295,6 +295,8 @@ TEST_F(ResultsWindowTest, RefreshFillsAgainThenEndsWithoutTheExitQuestion) {
                 "past six months of races.  Are you absolutely sure?  ",
                 "Would you like to erase all your Bet History also?",
                 "The program will now end.  You must restart to reinitialize the program"}));
+  // Enter on any of the three questions keeps the data.
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(port.boxes[i].defaultNo) << i;
   // A fill: 180 days from 9/8/2007, with the fill's page names.
   ASSERT_EQ(site.asked.size(), 3u * 180u);
   EXPECT_EQ(site.asked.front(), "/EntriesResult/SP09-08-2007aRES.htm");

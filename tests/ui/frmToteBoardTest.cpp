@@ -2,6 +2,8 @@
 // viewers through a desktop without a display: the tables, the race the main window follows,
 // the timer's rhythm, the post time alert and the settings it writes.
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -46,6 +48,7 @@ class SharedViewer : public ToteViewer {
   void sendKeys(std::string_view keys) override { desktop_.sendKeys(keys); }
   void clearClipboard() override { desktop_.clearClipboard(); }
   std::string clipboardText() override { return desktop_.clipboardText(); }
+  std::string title() override { return desktop_.title(); }
   std::string desktopProblem() const override { return desktop_.desktopProblem(); }
 
  private:
@@ -214,6 +217,76 @@ TEST_F(ToteBoardTest, PostTimeAlertSwitchesTheUpdatesOff) {
   EXPECT_TRUE(b.mnuAutoUpdate[0]->isChecked());
   QTest::mouseClick(b.cmdAuto, Qt::LeftButton);
   EXPECT_EQ(b.cmdAuto->text().toStdString(), "AUTO OFF");
+}
+
+// Post time settles the race's tote: the board leaves the viewer (and the person's pointer
+// and keyboard) alone, looks at its title once a minute, and reads the next race at once.
+TEST_F(ToteBoardTest, AfterPostOnlyTheViewersTitleIsLookedAtUntilANewRace) {
+  showViewer(ViewerKind::WebBet, 3, 0);
+  frmToteBoard& b = openBoard();
+  EXPECT_EQ(b.lblMTP->text().toStdString(), "MTP: 0");
+  EXPECT_NE(status().find("Post time: the viewer is read again when it shows the next race"),
+            std::string::npos)
+      << status();
+  EXPECT_EQ(b.ToteTimer->interval(), 60000);
+
+  const int clicks = screens.clicks, moves = screens.pointerMoves, keys = screens.keysSent;
+  for (int tick = 0; tick < 3; ++tick) b.ToteTimer_Timer();
+  EXPECT_EQ(screens.clicks, clicks);
+  EXPECT_EQ(screens.pointerMoves, moves);
+  EXPECT_EQ(screens.keysSent, keys);
+  EXPECT_EQ(b.lblRaceNumber->text().toStdString(), "Race 3");
+
+  // The viewer moves on to race 4: the next look at its title reads it, and the rhythm starts
+  // over from the opening minute.
+  showViewer(ViewerKind::WebBet, 4, 12);
+  b.ToteTimer_Timer();
+  EXPECT_GT(screens.clicks, clicks);
+  EXPECT_EQ(b.lblRaceNumber->text().toStdString(), "Race 4");
+  EXPECT_EQ(mainRace(), "Race # 4");
+  EXPECT_EQ(status(), "Ready...");
+  const int read = screens.clicks;
+  b.ToteTimer_Timer();  // the first tick of a minute is skipped again
+  EXPECT_EQ(screens.clicks, read);
+  b.ToteTimer_Timer();
+  EXPECT_GT(screens.clicks, read);
+}
+
+TEST_F(ToteBoardTest, RefreshStillReadsAfterPost) {
+  showViewer(ViewerKind::WebBet, 3, 0);
+  frmToteBoard& b = openBoard();
+  const int clicks = screens.clicks;
+  b.mnuRefresh->trigger();
+  EXPECT_GT(screens.clicks, clicks);
+}
+
+// A capture moves the pointer and raises the viewer: the person gets back the pointer's place
+// and the focus, and the figures say how old they are.
+TEST_F(ToteBoardTest, AfterEachReadingThePointerAndTheFocusComeBack) {
+  showViewer(ViewerKind::WebBet, 3, 5);
+  frmToteBoard& b = openBoard();
+  EXPECT_EQ(b.lblReadAgo->text().toStdString(), "read 0 s ago");
+  EXPECT_TRUE(b.AgeTimer->isActive());
+
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QWidget* grid = control<QTableWidget>(*window->raceCard, "Grid1");
+  grid->setFocus();
+  const QPoint pointer(123, 45);
+  QCursor::setPos(pointer);
+  // The viewer takes the pointer and the focus while it is read, as the desktop's does.
+  screens.duringClick = [&b] {
+    QCursor::setPos(5, 5);
+    b.activateWindow();
+    b.cmdAuto->setFocus();
+  };
+  b.mnuRefresh->trigger();
+  screens.duringClick = nullptr;
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(QCursor::pos(), pointer);
+  EXPECT_EQ(QApplication::activeWindow(), window.get());
+  EXPECT_EQ(QApplication::focusWidget(), grid);
 }
 
 TEST_F(ToteBoardTest, TakeoutAndClickPointAreWrittenToTheSettingsFiles) {

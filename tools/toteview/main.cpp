@@ -54,10 +54,13 @@ int printView(const ScreenOptions& options, const QString& view) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // Printing a view needs no display.
+  // Printing a view, the help or the version needs no display.
   bool printing = false;
-  for (int i = 1; i < argc; ++i)
-    printing = printing || std::string_view(argv[i]).starts_with("--print");
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    printing = printing || arg.starts_with("--print") || arg == "-h" || arg == "--help" ||
+               arg == "--help-all";
+  }
   std::unique_ptr<QCoreApplication> app = printing ? std::make_unique<QCoreApplication>(argc, argv)
                                                    : std::make_unique<QApplication>(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("korvane-toteview"));

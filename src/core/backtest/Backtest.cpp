@@ -1,6 +1,7 @@
 #include "core/backtest/Backtest.h"
 
 #include "core/backtest/BacktestTexts.h"
+#include "core/base/DiscardQuestion.h"
 #include "core/base/UserPort.h"
 
 namespace korvane {
@@ -24,7 +25,7 @@ std::optional<Backtest::Prepared> Backtest::StartBacktest(const BacktestForm& fo
 
 bool Backtest::ClearBackTestGrid(bool sweep, const std::string& customHeader, UserPort& port) {
   if (results.raceCount() != 0 && !sweep &&
-      port.ask(kClearGridQuestion, Buttons::YesNo, Icon::None) != Answer::Yes)
+      AskToDiscard(port, kClearGridQuestion, Buttons::YesNo, Icon::None) != Answer::Yes)
     return false;
   results.clear(customHeader);
   return true;

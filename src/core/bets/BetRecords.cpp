@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/DiscardQuestion.h"
 #include "core/base/NumberedError.h"
 #include "core/base/Text.h"
 #include "core/base/UserPort.h"
@@ -67,22 +68,55 @@ void AddBet(TrackDatabase& db, const BetEntry& bet) {
   }
 }
 
+std::optional<BetBoxFault> CheckAmountBet(const BetEntry& bet) {
+  const auto stake = amountWithoutDollarSigns(bet.amount);
+  if (stake && *stake % 100 == 0) return std::nullopt;
+  return BetBoxFault{BetBox::AmountBet,
+                     "Amount Bet must be a whole number of dollars, such as $2 or 10; \"" +
+                         bet.amount + "\" is not.  The bet has not been saved."};
+}
+
+std::optional<BetBoxFault> CheckAmountWon(const BetEntry& bet) {
+  if (trimSpaces(bet.amountWon).empty())
+    return BetBoxFault{BetBox::AmountWon,
+                       "Amount Won is empty.  Enter what the bet returned, or 0 if it lost.  The "
+                       "bet has not been saved."};
+  if (parseAmount(bet.amountWon)) return std::nullopt;
+  return BetBoxFault{BetBox::AmountWon, "Amount Won must be an amount of money, such as 12.40; \"" +
+                                            bet.amountWon +
+                                            "\" is not.  The bet has not been saved."};
+}
+
 SaveOutcome SaveBet(TrackDatabase& db, UserPort& port, BetEntry& bet,
-                    const ReplaceAmountWon& replace) {
+                    const ReplaceAmountWon& replace, const std::function<void(BetBox)>& refused) {
+  // A faulty box is told by its name before the person answers anything about the bet.
+  const auto refuse = [&](const std::optional<BetBoxFault>& fault) {
+    if (!fault) return false;
+    port.message(fault->message, Icon::Warning);
+    if (refused) refused(fault->box);
+    return true;
+  };
+  if (refuse(CheckAmountBet(bet))) return SaveOutcome::Failed;
   if (bet.amountWon == "0") {
-    const std::string answer =
+    const auto answer =
         port.input("Confirm you did not win by entering zero; else enter amount won here.",
-                   "Won or Lost", "0")
-            .value_or("");
+                   "Won or Lost", "0");
+    if (!answer) return SaveOutcome::Declined;
     if (replace) {
-      bet.amountWon = replace(answer);
-    } else if (AmountWonValid(answer)) {
-      bet.amountWon = answer;
+      bet.amountWon = replace(*answer);
+    } else if (AmountWonValid(*answer)) {
+      bet.amountWon = *answer;
     } else {
       port.message(kInvalidAmountWon, Icon::None);
       bet.amountWon.clear();
     }
+    // Characters other than digits and "." were told at once ("Invalid data in Amount Won").
+    if (!AmountWonValid(*answer)) {
+      if (refused) refused(BetBox::AmountWon);
+      return SaveOutcome::Failed;
+    }
   }
+  if (refuse(CheckAmountWon(bet))) return SaveOutcome::Failed;
   const std::string question =
       "Add following bet to database?\n\n" + bet.text() + "; Win Amount: $" + bet.amountWon;
   if (port.ask(question, Buttons::YesNo, Icon::None) != Answer::Yes) return SaveOutcome::Declined;
@@ -180,6 +214,26 @@ void RecomputeBankrolls(TrackDatabase& db) {
   all.commit();
 }
 
+bool BankrollSetByHand(TrackDatabase& db) {
+  Recordset& bets = db.rsBets;
+  if (bets.empty()) return false;
+  Cents running = 0;
+  for (bets.MoveFirst(); !bets.eof(); bets.MoveNext()) {
+    running += centsOf(bets.field("WonAmount")) - centsOf(bets.field("BetAmount"));
+    if (centsOf(bets.field("Bankroll")) != running) return true;
+  }
+  return false;
+}
+
+bool ConfirmResetBankroll(TrackDatabase& db, UserPort& port) {
+  if (!BankrollSetByHand(db)) return true;
+  return AskToDiscard(
+             port,
+             "Your bankroll was set by hand (Update Bankroll).  Reset Bankroll recomputes it from "
+             "your bets alone, and the amount you entered will be lost.  Reset the bankroll?",
+             Buttons::YesNo, Icon::Warning) == Answer::Yes;
+}
+
 void ResetBankroll(TrackDatabase& db, UserPort& port, const std::function<void()>& shown) {
   RecomputeBankrolls(db);
   if (shown) shown();
@@ -192,7 +246,8 @@ std::string BetsBusyMessage(std::string_view job) {
 }
 
 bool ConfirmClearBets(UserPort& port) {
-  return port.ask(
+  return AskToDiscard(
+             port,
              "Are you sure you want to clear the bet database?  Your past betting information "
              "cannot be retrieved!",
              Buttons::YesNo, Icon::Critical) == Answer::Yes;

@@ -43,17 +43,31 @@ void AddBet(TrackDatabase& db, const BetEntry& bet);
 
 enum class SaveOutcome { Saved, Declined, Failed };
 
+// The two boxes of the bet that are typed, and what is wrong with one of them.
+enum class BetBox { AmountBet, AmountWon };
+struct BetBoxFault {
+  BetBox box;
+  std::string message;  // names the box
+};
+// A stake that is not a whole number of dollars.
+std::optional<BetBoxFault> CheckAmountBet(const BetEntry& bet);
+// An amount won that is empty or not an amount of money.
+std::optional<BetBoxFault> CheckAmountWon(const BetEntry& bet);
+
 // How the answer of the "Won or Lost" box replaces the amount won: the text as it stands
 // afterwards. The window puts it in its box, whose check empties it when it is invalid.
 using ReplaceAmountWon = std::function<std::string(const std::string& answer)>;
 
-// "Save Bet": an amount won of exactly "0" is confirmed in an input box first (its answer
-// replaces bet.amountWon; Cancel gives ""), then the bet is confirmed, stored and told. A
-// failure is told as the number, its description and "cmdSaveBet", and nothing is stored.
-// Without a replace step, an answer with characters other than digits and "." is told as
-// invalid and taken as empty, as the window's box does.
+// "Save Bet": the two amounts are checked before any question, and a faulty one is told by
+// its box's name (refused gets the box, so that the window can put the focus there). An amount
+// won of exactly "0" is confirmed in an input box (its answer replaces bet.amountWon and is
+// checked in turn; Cancel ends the save), then the bet is confirmed, stored and told. A
+// failure of the database is told as the number, its description and "cmdSaveBet", and nothing
+// is stored. Without a replace step, an answer with characters other than digits and "." is
+// told as invalid, as the window's box does.
 SaveOutcome SaveBet(TrackDatabase& db, UserPort& port, BetEntry& bet,
-                    const ReplaceAmountWon& replace = {});
+                    const ReplaceAmountWon& replace = {},
+                    const std::function<void(BetBox)>& refused = {});
 
 // What the bankroll and return labels show, from the Bets table.
 struct BankrollFigures {
@@ -85,6 +99,12 @@ std::string NotAnAmountMessage(std::string_view text);
 void ResetBankroll(TrackDatabase& db, UserPort& port, const std::function<void()>& shown = {});
 // The same without telling.
 void RecomputeBankrolls(TrackDatabase& db);
+// True when a stored bankroll is not the running total of the amounts won less the stakes:
+// one typed by hand (Update Bankroll), which a reset would discard.
+bool BankrollSetByHand(TrackDatabase& db);
+// Before the window's "Reset Bankroll": a bankroll typed by hand is not thrown away without a
+// question (No by default). True when the reset may go on.
+bool ConfirmResetBankroll(TrackDatabase& db, UserPort& port);
 
 // A change to the bets refused while a job (by its name) runs on the database: a download's
 // transaction would take the change with it on a rollback.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/DiscardQuestion.h"
 #include "core/base/Text.h"
 #include "core/base/UserPort.h"
 #include "core/db/Conversions.h"
@@ -316,20 +317,21 @@ ResultsDownloader::RefreshOutcome ResultsDownloader::RefreshDB() {
 
 ResultsDownloader::RefreshOutcome ResultsDownloader::RefreshDB(Job& job) {
   UserPort& port = *s_.port;
-  if (port.ask("Are you sure you would like to refresh the database?", Buttons::OKCancel,
-               Icon::Critical) != Answer::OK)
+  if (AskToDiscard(port, "Are you sure you would like to refresh the database?", Buttons::OKCancel,
+                   Icon::Critical) != Answer::OK)
     return RefreshOutcome::Cancelled;
-  if (port.ask("This will erase all data in the " + s_.TrackName +
-                   " race database and then download the past six months of races.  Are you "
-                   "absolutely sure?  ",
-               Buttons::OKCancel, Icon::Critical) != Answer::OK)
+  if (AskToDiscard(port,
+                   "This will erase all data in the " + s_.TrackName +
+                       " race database and then download the past six months of races.  Are you "
+                       "absolutely sure?  ",
+                   Buttons::OKCancel, Icon::Critical) != Answer::OK)
     return RefreshOutcome::Cancelled;
   port.pumpEvents();
   Database& db = *s_.db->dbTrack;
   for (const char* table : {"Races", "Payouts", "Dogs", "Kennels", "DogRaceHistory"})
     db.execute(std::string("DELETE * FROM ") + table);
-  if (port.ask("Would you like to erase all your Bet History also?", Buttons::YesNo,
-               Icon::Critical) == Answer::Yes)
+  if (AskToDiscard(port, "Would you like to erase all your Bet History also?", Buttons::YesNo,
+                   Icon::Critical) == Answer::Yes)
     db.execute("DELETE * From Bets");
   CloseTheDatabase(s_);
   s_.FillingDatabase = true;

@@ -31,6 +31,9 @@ class ToteViewer {
   virtual void sendKeys(std::string_view keys) = 0;
   virtual void clearClipboard() = 0;
   virtual std::string clipboardText() = 0;
+  // The title of the window found last, read without the pointer or the keyboard; empty when
+  // none was found.
+  virtual std::string title() { return {}; }
   // Why there is no desktop to search, after find() said so.
   virtual std::string desktopProblem() const { return "No desktop to read the tote viewer from."; }
 };

@@ -37,6 +37,9 @@ constexpr std::array<const char*, ToteBoard::kReturnColumns> kReturnHeadings = {
 
 const std::string k2(2, ' '), k3(3, ' '), k4(4, ' ');
 
+// What the board shows for a scratched runner, where the viewer prints "SC" or "Scr".
+constexpr const char* kScratched = "SCR";
+
 // The capture from the first marker at or after `from` to the end; nullopt without one.
 std::optional<std::string> cutAt(std::string_view capture, std::string_view marker,
                                  std::size_t from = 0) {
@@ -193,6 +196,8 @@ void writeValues(ToteGrid& grid, const ToteContext& context, const TopPicks& pic
     writeValue(grid, r, PlacePool, PlaceValue, OddsToPercent(odds, PoolKind::Place));
     writeValue(grid, r, ShowPool, ShowValue, OddsToPercent(odds, PoolKind::Show));
     grid.at(r, WinValue) = "-";
+    // A scratched top pick runs in no pool: its empty shares are no value.
+    if (odds == kScratched) continue;
     if (context.odds != OddsChoice::MyOdds || picks.first != r || !picks.secondPR) continue;
     const std::int16_t b = *picks.secondPR;
     writeValue(grid, r, WinPool, WinValue, RatingToPercent(b, PoolKind::Win, context.Takeout));
@@ -316,12 +321,13 @@ std::optional<std::vector<std::string>> probableWords(std::string_view capture, 
     if (!cut) return std::nullopt;
     // The blank cell where a runner meets itself leaves three blanks: it reads as "x".
     const std::string marked = replaceAll(lineBreaksToBlanks(*cut), k3, " x ");
-    return tokens(replaceAll(collapseBlanks(marked, 4), "SC", "0"));
+    return tokens(replaceAll(collapseBlanks(marked, 4), "SC", kScratched));
   }
   const auto cut = cutAt(capture, "1 X");
   if (!cut) return std::nullopt;
   const std::string spaced = replaceAll(lineBreaksToBlanks(*cut), "x", " ");
-  return tokens(replaced(collapseBlanks(spaced, 8), {{"Scr", "0"}, {"-", "0"}}));
+  // A pair without a probable keeps the viewer's "-": it is no probable of 0.
+  return tokens(replaceAll(collapseBlanks(spaced, 8), "Scr", kScratched));
 }
 
 // Rows 1 to 8 from nine tokens each: the first runner, then its eight probables.
@@ -377,6 +383,8 @@ ParseOutcome ParseWPS(ToteBoard& board, std::string_view capture, const ToteCont
     const RunnerTexts& runner = runners[std::size_t(r - 1)];
     for (int c = WinOdds; c <= ShowPool; ++c)
       if (const auto& text = runner.texts[std::size_t(c - 1)]) grid.at(r, c) = *text;
+    // The scratch marker was read as 0 to keep the pools' sums; the odds say what it was.
+    if (runner.texts[0] && trimSpaces(*runner.texts[0]) == "0") grid.at(r, WinOdds) = kScratched;
   }
   for (int column : {WinPool, PlacePool, ShowPool})
     grid.at(kTotalRow, column) = std::to_string(poolTotal(grid, column));
@@ -416,7 +424,7 @@ ParseOutcome ParseQuinela(ToteBoard& board, std::string_view capture, const Tote
     const auto cut = cutAt(capture, "1" + k4);
     if (!cut) return unusable("The quinela capture holds no probables: the table was kept.");
     const std::vector<std::string> words =
-        tokens(replaceAll(collapseBlanks(lineBreaksToBlanks(*cut), 9), "SC", "0"));
+        tokens(replaceAll(collapseBlanks(lineBreaksToBlanks(*cut), 9), "SC", kScratched));
     // The upper triangle in reading order: each row's runner, then its pairs with the later
     // runners.
     std::size_t next = 0;

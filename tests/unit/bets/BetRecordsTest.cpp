@@ -83,43 +83,116 @@ TEST_F(BetRecordsTest, TheWonOrLostAnswerIsWhatIsStored) {
   EXPECT_EQ(BetTotalText(ShowBankroll(*db_)), "Bet ROI = 56.0%");
 }
 
-TEST_F(BetRecordsTest, AFailedOrDeclinedSaveStoresNothing) {
-  const std::string notWon =
-      "3421\nData type conversion error.  Amount Won is not a number.\ncmdSaveBet";
-  const std::string notWhole =
-      "3421\nData type conversion error.  Amount Bet must be a whole number of dollars.\n"
-      "cmdSaveBet";
+TEST_F(BetRecordsTest, AFaultyBoxIsToldByItsNameBeforeAnyQuestionAndNothingIsStored) {
+  const auto notWhole = [](const std::string& typed) {
+    return "Amount Bet must be a whole number of dollars, such as $2 or 10; \"" + typed +
+           "\" is not.  The bet has not been saved.";
+  };
+  const auto notAmount = [](const std::string& typed) {
+    return "Amount Won must be an amount of money, such as 12.40; \"" + typed +
+           "\" is not.  The bet has not been saved.";
+  };
+  const std::string emptyWon =
+      "Amount Won is empty.  Enter what the bet returned, or 0 if it lost.  The bet has not been "
+      "saved.";
   struct Case {
     const char* name;
     std::string amount;
     std::string won;
     std::optional<std::string> wonOrLost;  // the input box's answer, nullopt = Cancel
-    Answer confirm;
     std::vector<std::string> told;
+    std::optional<BetBox> refused;  // the box the window is sent back to
+    std::size_t prompted;           // "Won or Lost" boxes shown
+    SaveOutcome outcome;
   };
   const std::vector<Case> cases = {
-      {"declined", "$2", "1", "", Answer::No, {}},
-      {"cancelled amount won", "$2", "0", std::nullopt, Answer::Yes, {notWon}},
+      {"amount not a number",
+       "abc",
+       "1",
+       "",
+       {notWhole("abc")},
+       BetBox::AmountBet,
+       0,
+       SaveOutcome::Failed},
+      {"cents in the stake",
+       "$2.50",
+       "1",
+       "",
+       {notWhole("$2.50")},
+       BetBox::AmountBet,
+       0,
+       SaveOutcome::Failed},
+      {"empty stake", "", "1", "", {notWhole("")}, BetBox::AmountBet, 0, SaveOutcome::Failed},
+      {"stake checked before the zero is confirmed",
+       "abc",
+       "0",
+       "",
+       {notWhole("abc")},
+       BetBox::AmountBet,
+       0,
+       SaveOutcome::Failed},
+      {"several points",
+       "$2",
+       "1.2.3",
+       "",
+       {notAmount("1.2.3")},
+       BetBox::AmountWon,
+       0,
+       SaveOutcome::Failed},
+      {"empty amount won", "$2", "", "", {emptyWon}, BetBox::AmountWon, 0, SaveOutcome::Failed},
+      {"empty answer to Won or Lost",
+       "$2",
+       "0",
+       "",
+       {emptyWon},
+       BetBox::AmountWon,
+       1,
+       SaveOutcome::Failed},
+      {"several points in the answer",
+       "$2",
+       "0",
+       "4.5.6",
+       {notAmount("4.5.6")},
+       BetBox::AmountWon,
+       1,
+       SaveOutcome::Failed},
       {"letters in the answer",
        "$2",
        "0",
        "a12",
-       Answer::Yes,
-       {"Invalid data in Amount Won", notWon}},
-      {"several points", "$2", "1.2.3", "", Answer::Yes, {notWon}},
-      {"amount not a number", "$two", "1", "", Answer::Yes, {notWhole}},
-      {"cents in the stake", "$2.50", "1", "", Answer::Yes, {notWhole}},
+       {"Invalid data in Amount Won"},
+       BetBox::AmountWon,
+       1,
+       SaveOutcome::Failed},
+      {"Won or Lost cancelled",
+       "$2",
+       "0",
+       std::nullopt,
+       {},
+       std::nullopt,
+       1,
+       SaveOutcome::Declined},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     port_ = FakeUserPort();
     port_.inputs = {c.wonOrLost};
-    port_.answers = {c.confirm};
+    std::optional<BetBox> refused;
     BetEntry entry = bet(0, c.amount, c.won);
-    EXPECT_NE(SaveBet(*db_, port_, entry), SaveOutcome::Saved);
+    EXPECT_EQ(SaveBet(*db_, port_, entry, {}, [&](BetBox box) { refused = box; }), c.outcome);
     EXPECT_EQ(port_.messageTexts(), c.told);
+    EXPECT_EQ(refused, c.refused);
+    EXPECT_EQ(port_.prompts.size(), c.prompted);
+    EXPECT_TRUE(port_.asks.empty());  // never asked to confirm a bet that cannot be stored
     EXPECT_EQ(betCount(), "1");
   }
+  // Declined at the question: nothing stored, nothing told.
+  port_ = FakeUserPort();
+  port_.answers = {Answer::No};
+  BetEntry declined = bet(0, "$2", "1");
+  EXPECT_EQ(SaveBet(*db_, port_, declined), SaveOutcome::Declined);
+  EXPECT_TRUE(port_.messages.empty());
+  EXPECT_EQ(betCount(), "1");
   // A race key the fields cannot hold fails the same way, and the next save still works.
   BetEntry noRace = bet(0, "$2", "1");
   noRace.raceNumber = "";
@@ -173,6 +246,37 @@ TEST_F(BetRecordsTest, ResetRecomputesEveryBankrollDiscardingManualChanges) {
   EXPECT_EQ(port_.messageTexts(), std::vector<std::string>{"Bankroll has been reset."});
 }
 
+TEST_F(BetRecordsTest, ResetAsksFirstOnlyWhenABankrollTypedByHandWouldBeLost) {
+  const std::string question =
+      "Your bankroll was set by hand (Update Bankroll).  Reset Bankroll recomputes it from your "
+      "bets alone, and the amount you entered will be lost.  Reset the bankroll?";
+  // Bankrolls as the saves left them: nothing to lose, no question.
+  EXPECT_FALSE(BankrollSetByHand(*db_));
+  AddBet(*db_, bet(0, "$2", "0"));
+  AddBet(*db_, bet(0, "$2", "7.2"));
+  EXPECT_FALSE(BankrollSetByHand(*db_));
+  EXPECT_TRUE(ConfirmResetBankroll(*db_, port_));
+  EXPECT_TRUE(port_.asks.empty());
+
+  // One typed by hand, newest or older: asked, with No as the default; No keeps it.
+  for (const char* row : {"(SELECT Max(BetID) FROM Bets)", "(SELECT Min(BetID) FROM Bets)"}) {
+    SCOPED_TRACE(row);
+    sql().execute(std::string("UPDATE Bets SET Bankroll = 500 WHERE BetID = ") + row);
+    EXPECT_TRUE(BankrollSetByHand(*db_));
+    port_ = FakeUserPort();
+    port_.answers = {Answer::No};
+    EXPECT_FALSE(ConfirmResetBankroll(*db_, port_));
+    ASSERT_EQ(port_.asks.size(), 1u);
+    EXPECT_EQ(port_.asks[0].text, question);
+    EXPECT_EQ(port_.asks[0].buttons, Buttons::YesNo);
+    EXPECT_TRUE(port_.asks[0].defaultNo);
+    port_.answers = {Answer::Yes};
+    EXPECT_TRUE(ConfirmResetBankroll(*db_, port_));
+    RecomputeBankrolls(*db_);
+    EXPECT_EQ(bankrolls(), (std::vector<double>{0, -2, 3.2}));
+  }
+}
+
 TEST_F(BetRecordsTest, ClearingRemovesTheOpeningRowTooAndTheNextBetStartsFromZero) {
   AddBet(*db_, bet(0, "$2", "0"));
   port_.answers = {Answer::No};
@@ -181,6 +285,7 @@ TEST_F(BetRecordsTest, ClearingRemovesTheOpeningRowTooAndTheNextBetStartsFromZer
             "Are you sure you want to clear the bet database?  Your past betting information "
             "cannot be retrieved!");
   EXPECT_EQ(port_.asks[0].icon, Icon::Critical);
+  EXPECT_TRUE(port_.asks[0].defaultNo);  // Enter keeps the bets
 
   ClearBets(*db_);
   ReportBetsCleared(port_);

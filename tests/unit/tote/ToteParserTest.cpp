@@ -99,7 +99,7 @@ TEST_F(ToteParserTest, Link2ToteWpsFillsPoolsSharesAndValues) {
   EXPECT_EQ(row(g, 1),
             (std::vector<std::string>{"1", "5-2", "86%", "12%", "30%", "-", "34.00", "-"}));
   EXPECT_EQ(row(g, 2), (std::vector<std::string>{"2", "9-2", "14%", "38%", "20%", "-", "-", "-"}));
-  EXPECT_EQ(row(g, 3), (std::vector<std::string>{"3", "0", "0%", "0%", "0%", "-", "-", "-"}));
+  EXPECT_EQ(row(g, 3), (std::vector<std::string>{"3", "SCR", "0%", "0%", "0%", "-", "-", "-"}));
   // Pool totals in whole dollars, the win pool beyond 32767 added in full.
   EXPECT_EQ(row(g, 9),
             (std::vector<std::string>{"Total $", "", "35000", "1000", "1000", "", "", ""}));
@@ -117,7 +117,7 @@ TEST_F(ToteParserTest, WebBetWpsReadsNamedRunnersAndTakesNoMinutesAsPostTime) {
   EXPECT_EQ(row(board.GridWPS, 1),
             (std::vector<std::string>{"1", "5-2", "86%", "12%", "30%", "-", "34.00", "-"}));
   EXPECT_EQ(row(board.GridWPS, 3),
-            (std::vector<std::string>{"3", "0", "0%", "0%", "0%", "-", "-", "-"}));
+            (std::vector<std::string>{"3", "SCR", "0%", "0%", "0%", "-", "-", "-"}));
   EXPECT_EQ(board.GridWPS.at(9, 2), "35000");
 }
 
@@ -149,6 +149,81 @@ TEST_F(ToteParserTest, TopPickGetsItsOwnValuesAndTheYellowRow) {
   ASSERT_TRUE(ParseWPS(board, kLink2ToteWps, context).updated());
   EXPECT_EQ(column(board.GridWPS, 5),
             (std::vector<std::string>{"$ Win", "-", "-", "-", "-", "-", "-", "-", "-", ""}));
+}
+
+TEST_F(ToteParserTest, AScratchedTopPickShowsNoValue) {
+  // Its empty shares are no underbet: 33.504% of the win pool would read as 11,726.40.
+  giveCard(3, 3, 1, 2, "60");
+  for (ToteSource source : {ToteSource::Link2Tote, ToteSource::RacingChannel}) {
+    SCOPED_TRACE(int(source));
+    context.source = source;
+    ASSERT_TRUE(
+        ParseWPS(board, source == ToteSource::Link2Tote ? kLink2ToteWps : kWebBetWps, context)
+            .updated());
+    EXPECT_EQ(row(board.GridWPS, 3),
+              (std::vector<std::string>{"3", "SCR", "0%", "0%", "0%", "-", "-", "-"}));
+  }
+}
+
+// The probables as the viewers print them: "-" where a pair has none stays "-" (it is no
+// probable of 0), and a scratched runner's pairs read "SCR".
+TEST_F(ToteParserTest, ProbablesKeepTheViewersDashAndMarkScratches) {
+  struct Case {
+    const char* name;
+    ToteSource source;
+    bool quinela;
+  };
+  const Case cases[] = {{"WebBetQuinela", ToteSource::RacingChannel, true},
+                        {"WebBetPerfecta", ToteSource::RacingChannel, false},
+                        {"Link2ToteQuinela", ToteSource::Link2Tote, true},
+                        {"Link2TotePerfecta", ToteSource::Link2Tote, false}};
+  const auto probable = [](int a, int b) { return std::to_string(10 * a + b); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    context.source = c.source;
+    const bool webBet = c.source == ToteSource::RacingChannel;
+    // Runner 3 is scratched. Web Bet prints every pair ("X" on the diagonal, "-" above it in
+    // the quinela); Link2Tote leaves the diagonal blank and prints only the quinela's upper
+    // triangle.
+    std::string capture = webBet ? "Web Bet    Race 4    3 MTP  \nQIN probables ($2)\n"
+                                 : "Paydog Link2Tote  Race 4  MTP: 3 \nQUIN  1  2  3\n";
+    for (int r = 1; r <= 8; ++r) {
+      capture += std::to_string(r);
+      if (!webBet && c.quinela) capture += std::string(std::size_t(5 * r), ' ');
+      for (int col = 1; col <= 8; ++col) {
+        const bool scratch = r == 3 || col == 3;
+        if (webBet) {
+          const std::string cell = r == col               ? "X"
+                                   : scratch              ? "Scr"
+                                   : c.quinela && col > r ? "-"
+                                                          : probable(r, col);
+          capture += (col == 1 ? " " : "   ") + cell;
+        } else if (c.quinela) {
+          if (col > r) capture += "  " + (scratch ? std::string("SC") : probable(r, col));
+        } else {
+          capture += r == col ? "   " : "  " + (scratch ? std::string("SC") : probable(r, col));
+        }
+      }
+      capture += "\n";
+    }
+    board = ToteBoard();
+    ASSERT_TRUE(
+        (c.quinela ? ParseQuinela(board, capture, context) : ParsePerfecta(board, capture, context))
+            .updated());
+    const ToteGrid& g = c.quinela ? board.GridQuinela : board.GridPerfecta;
+    for (int r = 1; r <= 8; ++r)
+      for (int col = 1; col <= 8; ++col) {
+        if (r == col || (!webBet && c.quinela && col < r)) continue;
+        const bool scratch = r == 3 || col == 3;
+        // Web Bet's quinela: runner 1's row is read from its column.
+        const bool noProbable = webBet && c.quinela && col > r && r > 1;
+        const std::string expected = scratch                         ? "SCR"
+                                     : noProbable                    ? "-"
+                                     : webBet && c.quinela && r == 1 ? probable(col, 1)
+                                                                     : probable(r, col);
+        EXPECT_EQ(g.at(r, col), expected) << r << "," << col;
+      }
+  }
 }
 
 TEST_F(ToteParserTest, ACardOfAnotherRaceMarksNothing) {
