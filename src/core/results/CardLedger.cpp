@@ -70,7 +70,8 @@ bool CardLedger::missing(const CalendarDate& date, ChartCard card) const {
     case CardState::NotFound:
       break;
   }
-  if (r->tries >= 2) return false;
+  // Schooling cards come and go from week to week: only a racing card is missed by its absence.
+  if (r->tries >= 2 || card == ChartCard::Schooling) return false;
   return raced(date, card) && heldByPattern(date, card);
 }
 

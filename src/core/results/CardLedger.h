@@ -23,7 +23,7 @@ class Database;
 // date (another card of it was read) and its weekly pattern holds the card: the same card was
 // read on that weekday more often than not in the four weeks either side. With no such week
 // known the site is taken at its word. A card the site has answered twice in a row as not
-// found is taken as not held (a cancelled performance).
+// found is taken as not held (a cancelled performance), and so is a schooling card not found.
 class CardLedger {
  public:
   explicit CardLedger(Database& db);

@@ -121,11 +121,22 @@ void ResultsDownloader::reportCardsLeftOut() {
 }
 
 bool ResultsDownloader::completeDate(const CalendarDate& date, bool filling, DayOutcome& outcome) {
-  const std::vector<ChartCard> cards = CardLedger(*s_.db->dbTrack).missingCards(date);
+  std::vector<ChartCard> cards = CardLedger(*s_.db->dbTrack).missingCards(date);
   if (cards.empty()) return false;
   // Named in the report even when the site does not answer this time.
   datesAsked_.insert(date);
-  outcome = downloadDay(date, filling, cards);
+  std::vector<ChartCard> asked;
+  while (!cards.empty()) {
+    outcome = downloadDay(date, filling, cards);
+    if (outcome == DayOutcome::NoConnection) break;
+    // A card read now can make another of the date missing (the track raced that day after
+    // all): that one is asked for too, once.
+    asked.insert(asked.end(), cards.begin(), cards.end());
+    cards = CardLedger(*s_.db->dbTrack).missingCards(date);
+    std::erase_if(cards, [&](ChartCard c) {
+      return std::find(asked.begin(), asked.end(), c) != asked.end();
+    });
+  }
   return true;
 }
 
