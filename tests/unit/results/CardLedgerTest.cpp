@@ -82,10 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{kDay, S, NotFound}, {kDay, E, Read}, {kWeekBefore, S, Read}},
                    S,
                    false},
-        LedgerCase{"schooling cut short",
-                   {{kDay, S, CardState::Unreadable}, {kDay, E, Read}},
-                   S,
-                   true},
+        LedgerCase{
+            "schooling cut short", {{kDay, S, CardState::Unreadable}, {kDay, E, Read}}, S, true},
         LedgerCase{"schooling read alone makes no racing day",
                    {{kDay, A, NotFound}, {kDay, S, Read}, {kWeekBefore, A, Read}},
                    A,
