@@ -450,7 +450,9 @@ ResultsDownloader::RefreshOutcome ResultsDownloader::RefreshDB(Job& job) {
   const fs::path current = s_.trackDatabaseFile();
   const fs::path fresh = refreshFile(current);
   std::error_code ec;
-  fs::remove(fresh, ec);
+  // What a refresh stopped part way left: its file and the engine's files beside it.
+  for (const char* ending : {"", "-wal", "-shm", "-journal"})
+    fs::remove(fresh.string() + ending, ec);
   fs::copy_file(s_.paths.templateDatabase(), fresh, ec);
   if (ec) {
     port.message("The " + s_.TrackName +
