@@ -194,12 +194,10 @@ TEST_F(FailingSiteE2E, ACardPageMissingFromAStoredDateIsFetchedByTheNextRun) {
        {200, "text/html", std::string("\x1f\x8b\x08\0\xde\xad\xbe\xef", 8)},
        cut,
        Next::Download},
-      {"a 404", tracksim::TrackSim::notFound(),
-       "was not stored: the site has no page for it, though the track raced that day.",
-       Next::CatchUp},
+      {"a 404", tracksim::TrackSim::notFound(), "", Next::CatchUp},
       {"a 200 page that says not found",
        {200, "text/html", "<html><title>404 Not Found</title><body>Sorry</body></html>"},
-       "was not stored: the site has no page for it, though the track raced that day.",
+       "",
        Next::Fill},
   };
   for (const auto& c : cases) {
@@ -211,10 +209,15 @@ TEST_F(FailingSiteE2E, ACardPageMissingFromAStoredDateIsFetchedByTheNextRun) {
       site_.serveBadPage(ResultsPath(Track(0), day, ChartCard::Afternoon, filling), c.bad);
 
     const CliResult first = cli({"results", "fill", "--days", std::to_string(kDays)});
-    EXPECT_EQ(first.code, 1) << first.out << first.err;
-    EXPECT_NE(first.err.find("The Afternoon card of " + day.text() + " " + c.why),
-              std::string::npos)
-        << first.err;
+    if (c.why.empty()) {
+      // Not found: asked for again by the next run, without a word (a cancelled card looks so).
+      EXPECT_EQ(first.code, 0) << first.out << first.err;
+    } else {
+      EXPECT_EQ(first.code, 1) << first.out << first.err;
+      EXPECT_NE(first.err.find("The Afternoon card of " + day.text() + " " + c.why),
+                std::string::npos)
+          << first.err;
+    }
     const std::string stored = query("SELECT Count(*) FROM Races");
 
     site_.mend();

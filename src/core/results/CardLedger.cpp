@@ -94,6 +94,11 @@ std::vector<CalendarDate> CardLedger::datesWithMissingCards(const CalendarDate& 
   return dates;
 }
 
+bool CardLedger::notRead(const CalendarDate& date, ChartCard card) const {
+  const CardRecord* r = find(date, card);
+  return r && (r->state == CardState::Empty || r->state == CardState::Unreadable);
+}
+
 std::string CardLedger::why(const CalendarDate& date, ChartCard card) const {
   const CardRecord* r = find(date, card);
   if (!r) return {};

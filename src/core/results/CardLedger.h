@@ -33,6 +33,10 @@ class CardLedger {
   // The dates from `from` up to (not including) `to` with a missing card, in order.
   std::vector<CalendarDate> datesWithMissingCards(const CalendarDate& from,
                                                   const CalendarDate& to) const;
+  // A missing card the site answered with a page it could not give whole (empty, cut short, no
+  // result page). A card it answered as not found is asked for again all the same, but not
+  // reported: that is what a cancelled performance looks like too.
+  bool notRead(const CalendarDate& date, ChartCard card) const;
   // Why a missing card was not stored, as the summary says it.
   std::string why(const CalendarDate& date, ChartCard card) const;
 

@@ -16,7 +16,7 @@ struct DownloadReport {
   int datesPassedOver = 0;  // dates already in the database: not fetched again
   int racesPassedOver = 0;  // races a page gave under a key already stored
   int pagesNotRead = 0;     // pages that came back empty, cut short, or were no result page
-  // The cards of the dates this run fetched that are still missing, with why.
+  // The cards of the dates this run fetched whose pages could not be read, with why.
   std::vector<LeftOutCard> cardsLeftOut;
 
   // An early stop: the first day it left undone, whether the person asked for it (otherwise

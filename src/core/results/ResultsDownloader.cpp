@@ -115,7 +115,8 @@ void ResultsDownloader::reportCardsLeftOut() {
   const CardLedger ledger(*s_.db->dbTrack);
   for (const CalendarDate& date : datesAsked_)
     for (ChartCard card : ledger.missingCards(date))
-      report_.cardsLeftOut.push_back({date, card, ledger.why(date, card)});
+      if (ledger.notRead(date, card))
+        report_.cardsLeftOut.push_back({date, card, ledger.why(date, card)});
   if (tellEarlyStop && !report_.cardsLeftOut.empty())
     s_.port->message(cardsLeftOutText(report_), Icon::Warning);
 }

@@ -497,8 +497,13 @@ TEST_F(ResultsDownloaderTest, ACardNotReadIsFetchedAgainByTheNextDownloadFillOrC
       d.Download();
     }
     EXPECT_EQ(countOf(session_, "SELECT Count(*) FROM Races WHERE Date = '3/5/2008'"), "2");
-    ASSERT_EQ(d.lastReport().cardsLeftOut.size(), 1u);
-    EXPECT_EQ(d.lastReport().cardsLeftOut[0].card, ChartCard::Afternoon);
+    // A page not read is named; a card not found is asked for again without a word, as a
+    // cancelled one would be.
+    const bool askedAgainQuietly = c.bad == notFound;
+    ASSERT_EQ(d.lastReport().cardsLeftOut.size(), askedAgainQuietly ? 0u : 1u);
+    if (!askedAgainQuietly) {
+      EXPECT_EQ(d.lastReport().cardsLeftOut[0].card, ChartCard::Afternoon);
+    }
 
     // The site is mended; the next run completes the date and asks only for the missing card.
     for (bool filling : {false, true})
