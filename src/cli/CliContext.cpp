@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "core/app/PrepareHome.h"
+#include "core/app/TrackCreation.h"
 #include "core/base/AppPaths.h"
 #include "core/base/Product.h"
 #include "core/base/Track.h"
@@ -84,6 +85,11 @@ Session& CliContext::openSession() {
       throw CommandFailed(r.message);
   }
   LoadSettings(s);
+  if (creationUnfinished(s.paths, s.track()))
+    port().message("The creation of the race database for " + s.TrackName +
+                       " did not finish: run 'korvane-cli --track " + std::to_string(s.TrackIndex) +
+                       " create' to complete it.",
+                   Icon::Warning);
   return s;
 }
 

@@ -20,6 +20,24 @@ class KeepBetsPort : public ForwardingPort {
   }
 };
 
+// Answers No to replacing the database with a refreshed one that holds fewer dates, unless the
+// person asked for that beforehand: --yes alone does not give races away.
+class FewerDatesPort : public ForwardingPort {
+ public:
+  FewerDatesPort(UserPort& next, bool accept) : ForwardingPort(next), accept_(accept) {}
+  Answer ask(std::string_view t, Buttons b, Icon i, std::string_view title) override {
+    if (t.starts_with(kRefreshSmallerQuestionStart)) {
+      message(std::string(t) + (accept_ ? " [Yes]" : " [No: --accept-fewer-dates replaces it]"),
+              Icon::None);
+      return accept_ ? Answer::Yes : Answer::No;
+    }
+    return ForwardingPort::ask(t, b, i, title);
+  }
+
+ private:
+  bool accept_;
+};
+
 }  // namespace
 
 void addResultsCommands(CLI::App& app, CliContext& ctx) {
@@ -37,8 +55,11 @@ void addResultsCommands(CLI::App& app, CliContext& ctx) {
     downloader.Calendar1 = *d;
     downloader.Download();
     const auto outcome = downloader.lastOutcome();
+    const bool cardsLeftOut = !downloader.lastReport().cardsLeftOut.empty();
     closeDatabase(s);
     if (outcome != ResultsDownloader::Outcome::Stored) throw CommandFailed("");
+    // A card of the date was not stored: the job is not done (the message named it).
+    if (cardsLeftOut) throw CommandFailed("");
   });
 
   auto* catchUp =
@@ -48,7 +69,9 @@ void addResultsCommands(CLI::App& app, CliContext& ctx) {
     ResultsDownloader downloader(s);
     downloader.AutoUpdateDatabase();
     const auto outcome = downloader.lastOutcome();
+    const bool cardsLeftOut = !downloader.lastReport().cardsLeftOut.empty();
     closeDatabase(s);
+    if (cardsLeftOut) throw CommandFailed("");
     // Stopped for want of a connection: the days it could not fetch are still missing.
     if (outcome == ResultsDownloader::Outcome::NoConnection ||
         outcome == ResultsDownloader::Outcome::Busy)
@@ -70,19 +93,25 @@ void addResultsCommands(CLI::App& app, CliContext& ctx) {
     s.FillingDatabase = false;
     const auto outcome = downloader.lastOutcome();
     ctx.out << fillSummaryText(downloader.lastReport()) << std::endl;
+    const bool cardsLeftOut = !downloader.lastReport().cardsLeftOut.empty();
     closeDatabase(s);
     if (outcome == ResultsDownloader::Outcome::NoConnection)
       throw CommandFailed("Some days could not be downloaded.  Check your internet connection.");
+    if (cardsLeftOut) throw CommandFailed("");
   });
 
   auto keepBets = std::make_shared<bool>(false);
   auto* refresh = results->add_subcommand("refresh", "Erase the race database and fill it again");
   refresh->add_flag("--keep-bets", *keepBets, "Answer No to erasing the bet history");
-  refresh->callback([&ctx, keepBets] {
+  auto acceptFewer = std::make_shared<bool>(false);
+  refresh->add_flag("--accept-fewer-dates", *acceptFewer,
+                    "Replace the database even when the refreshed one holds fewer dates");
+  refresh->callback([&ctx, keepBets, acceptFewer] {
     Session& s = ctx.openSession();
-    KeepBetsPort keeping(ctx.port());
+    FewerDatesPort fewer(ctx.port(), *acceptFewer);
+    KeepBetsPort keeping(fewer);
     const auto outcome = [&] {
-      ScopedPort asked(s, *keepBets ? static_cast<UserPort&>(keeping) : ctx.port());
+      ScopedPort asked(s, *keepBets ? static_cast<UserPort&>(keeping) : fewer);
       ResultsDownloader downloader(s);
       return downloader.RefreshDB();
     }();

@@ -61,7 +61,8 @@ class CreationReports : public ForwardingPort {
 
 void createTrack(CliContext& ctx) {
   Session& s = ctx.claimedSession();
-  if (std::filesystem::exists(s.trackDatabaseFile()))
+  // A creation that was stopped part way is completed; a finished database is never touched.
+  if (std::filesystem::exists(s.trackDatabaseFile()) && !creationUnfinished(s.paths, s.track()))
     throw CommandFailed("The race database for " + s.TrackName + " already exists (" +
                         s.trackDatabaseFile().string() + "); nothing changed.");
   CreationReports reports(ctx);

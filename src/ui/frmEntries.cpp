@@ -97,6 +97,10 @@ const char* const kFirstUseMessage =
     "It looks like this is the first time you have loaded this track.  Korvane will now create "
     "the database for this track and download the last six months of race data from this "
     "track.  Please standby...";
+const char* const kUnfinishedCreationMessage =
+    "The creation of the database for this track did not finish the last time.  Korvane will "
+    "now complete it: the races not yet downloaded, the kennel statistics and the speed "
+    "adjustments.  Please standby...";
 
 }  // namespace
 
@@ -309,7 +313,10 @@ bool frmEntries::StartUp() {
   splash_->ShowSplash();
 
   if (!LoadedOnce) {
-    const OpenResult opened = OpenTheDatabase(session_);
+    // A creation stopped part way is completed before the database is used.
+    const OpenResult opened = creationUnfinished(session_.paths, session_.track())
+                                  ? OpenResult{OpenOutcome::Missing, {}, {}}
+                                  : OpenTheDatabase(session_);
     if (opened.outcome == OpenOutcome::Missing) {
       if (!createTrackDatabase()) return false;
     } else if (opened.outcome != OpenOutcome::Opened) {
@@ -501,7 +508,11 @@ void frmEntries::showAbout() {
 bool frmEntries::createTrackDatabase() {
   UserPort& port = *session_.port;
   splash_->HideSplash();
-  port.message(kFirstUseMessage, Icon::Information);
+  port.message(creationUnfinished(session_.paths, session_.track()) &&
+                       std::filesystem::exists(session_.trackDatabaseFile())
+                   ? kUnfinishedCreationMessage
+                   : kFirstUseMessage,
+               Icon::Information);
   CreationResult result;
   try {
     frmCreateDB creation(session_);

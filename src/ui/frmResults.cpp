@@ -145,7 +145,10 @@ void frmResults::mnuRefreshDB_Click() {
   const auto ran = runWork(kRefreshJob, sbStatus->panel(1), ProgressBar1, "Error in RefreshDB",
                            [&](Job& job) { outcome = downloader_.RefreshDB(job); });
   if (!ran) return;
-  if (*ran && outcome == ResultsDownloader::RefreshOutcome::Cancelled) return;
+  // Nothing changed: the database in use is open as it was.
+  if (*ran && (outcome == ResultsDownloader::RefreshOutcome::Cancelled ||
+               outcome == ResultsDownloader::RefreshOutcome::Failed))
+    return;
   // A refresh that failed half-way has emptied or closed the database all the same: the program
   // cannot go on with it either.
   if (!*ran) {

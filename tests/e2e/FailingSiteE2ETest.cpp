@@ -5,12 +5,15 @@
 
 #include <atomic>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
 #include "TrackSim.h"
 #include "core/base/CalendarDate.h"
 #include "core/db/Database.h"
+#include "core/results/ResultsUrl.h"
 #include "e2e/CliInProcess.h"
 #include "e2e/StoredDays.h"
 #include "support/ScratchFolder.h"
@@ -32,6 +35,14 @@ class FlakySite {
         response.status = 503;
         return;
       }
+      {
+        std::lock_guard lock(mutex_);
+        if (const auto bad = badPages_.find(request.path); bad != badPages_.end()) {
+          response.status = bad->second.status;
+          response.set_content(bad->second.body, "text/html");
+          return;
+        }
+      }
       if (answers.load() > 0) --answers;
       const tracksim::Page page = tracksim::renderPage(kSeed, 0, request.path, today);
       response.status = page.status;
@@ -47,9 +58,21 @@ class FlakySite {
   }
   std::string host() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
+  // The page the site gives in place of the real one at that path (percent-decoded).
+  void serveBadPage(const std::string& path, tracksim::Page page) {
+    std::lock_guard lock(mutex_);
+    badPages_[path] = std::move(page);
+  }
+  void mend() {
+    std::lock_guard lock(mutex_);
+    badPages_.clear();
+  }
+
   std::atomic<int> answers{-1};
 
  private:
+  std::mutex mutex_;
+  std::map<std::string, tracksim::Page> badPages_;
   httplib::Server server_;
   std::thread thread_;
   int port_ = 0;
@@ -137,6 +160,77 @@ TEST_F(FailingSiteE2E, CreationAndCatchUpThatLoseTheSiteSayWhereAndResumeThere) 
   EXPECT_EQ(rest.err.find("stopped"), std::string::npos) << rest.err;
   EXPECT_EQ(racesStoredTwice(), "0");
   expectEveryDayStoredOnce(180);
+}
+
+// A card page that comes back bad on a date whose other card is stored: the run names the card
+// and fails, and the next run, against a mended site, stores it; in the end every day holds
+// what the track ran, once.
+TEST_F(FailingSiteE2E, ACardPageMissingFromAStoredDateIsFetchedByTheNextRun) {
+  constexpr int kDays = 21;
+  // A day that ran both cards, a week after another afternoon card: the track's pattern holds it.
+  const tracksim::TrackSim model(kSeed);
+  const auto held = [&](const CalendarDate& d, tracksim::Card card) {
+    return model.truth(0, tracksim::Date::fromYmd(d.year, d.month, d.day), card).has_value();
+  };
+  CalendarDate day = kToday.addDays(-2);
+  while (!(held(day, tracksim::Card::Afternoon) && held(day, tracksim::Card::Evening) &&
+           held(day.addDays(-7), tracksim::Card::Afternoon)))
+    day = day.addDays(-1);
+  ASSERT_LT(kToday.addDays(-kDays + 7), day);
+  const std::string page = *model.resultsPage(
+      0, tracksim::Date::fromYmd(day.year, day.month, day.day), tracksim::Card::Afternoon);
+  const std::string cut = "was not stored: the page was cut short or was no result page.";
+
+  enum class Next { Fill, CatchUp, Download };
+  const struct {
+    const char* what;
+    tracksim::Page bad;
+    std::string why;
+    Next next;
+  } cases[] = {
+      {"empty", {200, "text/html", ""}, "was not stored: the page came back empty.", Next::Fill},
+      {"cut short", {200, "text/html", page.substr(0, page.size() * 2 / 3)}, cut, Next::CatchUp},
+      {"random bytes",
+       {200, "text/html", std::string("\x1f\x8b\x08\0\xde\xad\xbe\xef", 8)},
+       cut,
+       Next::Download},
+      {"a 404", tracksim::TrackSim::notFound(), "", Next::CatchUp},
+      {"a 200 page that says not found",
+       {200, "text/html", "<html><title>404 Not Found</title><body>Sorry</body></html>"},
+       "",
+       Next::Fill},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(folder_ / "Data/Korvane Track 0.mdb");
+    std::filesystem::remove(folder_ / "Data/Korvane Track 0.bak");
+    ASSERT_EQ(cli({"init"}).code, 0);
+    for (bool filling : {false, true})
+      site_.serveBadPage(ResultsPath(Track(0), day, ChartCard::Afternoon, filling), c.bad);
+
+    const CliResult first = cli({"results", "fill", "--days", std::to_string(kDays)});
+    if (c.why.empty()) {
+      // Not found: asked for again by the next run, without a word (a cancelled card looks so).
+      EXPECT_EQ(first.code, 0) << first.out << first.err;
+    } else {
+      EXPECT_EQ(first.code, 1) << first.out << first.err;
+      EXPECT_NE(first.err.find("The Afternoon card of " + day.text() + " " + c.why),
+                std::string::npos)
+          << first.err;
+    }
+    const std::string stored = query("SELECT Count(*) FROM Races");
+
+    site_.mend();
+    const CliResult next =
+        c.next == Next::Fill      ? cli({"results", "fill", "--days", std::to_string(kDays)})
+        : c.next == Next::CatchUp ? cli({"results", "catch-up"})
+                                  : cli({"results", "download", "--date", day.text()});
+    EXPECT_EQ(next.code, 0) << next.out << next.err;
+    EXPECT_EQ(next.err.find("was not stored"), std::string::npos) << next.err;
+    EXPECT_LT(std::stoi(stored), std::stoi(query("SELECT Count(*) FROM Races")));
+    EXPECT_EQ(racesStoredTwice(), "0");
+    expectEveryDayStoredOnce(kDays);
+  }
 }
 
 }  // namespace

@@ -39,12 +39,27 @@ CreationResult refuse(Session& s, CreationOutcome outcome, std::string message) 
 
 // The three copies: template to database, the fresh database to backup, generic.ini to the
 // track's handicap file. A failure takes back what was copied, so the next start tries again.
-std::optional<CreationResult> makeCopies(Session& s, fs::path& keptBackup) {
+std::optional<CreationResult> makeCopies(Session& s, fs::path& keptBackup, bool resuming) {
   const fs::path database = s.trackDatabaseFile();
   const fs::path backup = s.paths.trackBackup(s.track());
   const std::string cannot = "  The race database for " + s.TrackName + " cannot be created.";
 
   std::error_code ec;
+  if (resuming) {
+    // The database made by the unfinished creation stays; what that creation did not copy
+    // yet is copied now.
+    try {
+      if (!fs::exists(backup)) copyThroughTemporary(database, backup);
+      if (!fs::exists(s.handicapFile()))
+        copyThroughTemporary(s.paths.handicapTemplate(), s.handicapFile());
+    } catch (const fs::filesystem_error& e) {
+      const fs::path& target = e.path2().empty() ? e.path1() : e.path2();
+      return refuse(
+          s, CreationOutcome::CopyFailed,
+          "Could not create " + target.string() + ": " + e.code().message() + "." + cannot);
+    }
+    return std::nullopt;
+  }
   if (fs::exists(database, ec) || ec)
     return refuse(s, CreationOutcome::DatabaseExists,
                   "The race database " + database.string() +
@@ -58,6 +73,10 @@ std::optional<CreationResult> makeCopies(Session& s, fs::path& keptBackup) {
   std::vector<fs::path> made;
   std::vector<KeptAside> kept;
   try {
+    // Made first and removed last: a creation stopped between the two is completed next time.
+    const fs::path marker = s.paths.trackCreationMarker(s.track());
+    appendWhole(marker, "");
+    made.push_back(marker);
     // A backup or compacted copy without its database (one the repair could not restore from)
     // may be the only copy of the track's races and bets.
     kept = keepLeftoversAside(s.paths, s.track());
@@ -84,6 +103,11 @@ std::optional<CreationResult> makeCopies(Session& s, fs::path& keptBackup) {
 
 }  // namespace
 
+bool creationUnfinished(const AppPaths& paths, Track track) {
+  std::error_code ec;
+  return fs::exists(paths.trackCreationMarker(track), ec);
+}
+
 CreationResult StartFill(Session& s, PageFetcher fetch) {
   auto job = s.jobs.start(kCreationJob, *s.port);
   if (!job) return {CreationOutcome::Refused, {}, {}};
@@ -103,7 +127,8 @@ CreationResult StartFill(Session& s, PageFetcher fetch) {
         claim.outcome == ClaimOutcome::InUse ? CreationOutcome::InUse : CreationOutcome::CopyFailed,
         claim.message);
   CreationResult result;
-  if (auto refused = makeCopies(s, result.keptBackup)) return *refused;
+  const bool resuming = creationUnfinished(s.paths, s.track()) && fs::exists(s.trackDatabaseFile());
+  if (auto refused = makeCopies(s, result.keptBackup, resuming)) return *refused;
 
   status("Filling database with races....please standby.");
   FillingFlag filling(s);
@@ -114,7 +139,12 @@ CreationResult StartFill(Session& s, PageFetcher fetch) {
     return result;
   }
 
-  downloader.Download(*job);
+  // A resumed creation goes on from the last day its fill stored (a fill would stop at the
+  // first stored day at some tracks).
+  if (resuming)
+    downloader.AutoUpdateDatabase(*job);
+  else
+    downloader.Download(*job);
   s.port->pumpEvents();
 
   status("Races Downloaded....Updating Kennel Statistics");
@@ -134,6 +164,15 @@ CreationResult StartFill(Session& s, PageFetcher fetch) {
   if (fill.stoppedAt) {
     result.daysMissing = fill.daysMissing;
     s.port->message(missingDaysText(fill), Icon::Warning);
+  }
+  if (!fill.cardsLeftOut.empty()) s.port->message(cardsLeftOutText(fill), Icon::Warning);
+  // Every step is done: the next start opens the track as usual.
+  std::error_code ec;
+  fs::remove(s.paths.trackCreationMarker(s.track()), ec);
+  try {
+    syncFolder(s.paths.dataFolder());
+  } catch (const fs::filesystem_error&) {
+    // The marker may come back after a power cut: the next start then only repeats the steps.
   }
   return result;
 }

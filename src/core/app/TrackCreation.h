@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "core/base/AppPaths.h"
 #include "core/results/PageFetch.h"
 
 namespace korvane {
@@ -54,6 +55,15 @@ inline constexpr int kCreationPauseMs = 2000;
 // catch-up of the next start; the statistics are computed from the days stored, and the
 // creation ends with one message naming how many days are missing and that the next start
 // fetches them.
+//
+// A creation that did not finish (the program was stopped or killed part way) leaves a marker
+// beside the database, made before the first copy and removed after the last step. The next
+// creation of the track then completes it instead of refusing: the missing copies, the days not
+// yet downloaded (a catch-up from the last stored day), the kennel ratings and the speed
+// adjustments.
 CreationResult StartFill(Session& s, PageFetcher fetch);
+
+// Whether the track's creation was left unfinished: the next start completes it.
+bool creationUnfinished(const AppPaths& paths, Track track);
 
 }  // namespace korvane

@@ -28,6 +28,10 @@ class AppPaths {
   std::filesystem::path compactTarget(Track track) const { return trackBase(track, "2.mdb"); }
   // The file whose lock gives one process the track's database.
   std::filesystem::path trackLock(Track track) const { return trackBase(track, ".lock"); }
+  // Stands beside the track's database while its creation has steps left to do.
+  std::filesystem::path trackCreationMarker(Track track) const {
+    return trackBase(track, ".creating");
+  }
   std::filesystem::path templateDatabase() const { return dataFolder() / "Generic.mdb"; }
   std::filesystem::path handicapFile(Track track) const;
   std::filesystem::path handicapTemplate() const { return settingsFolder() / "generic.ini"; }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/base/CalendarDate.h"
+#include "core/base/Markup.h"
 #include "core/base/NumberedError.h"
 #include "core/base/Text.h"
 
@@ -54,13 +55,13 @@ std::string GetWeekdayName(std::string_view dateText) {
 }
 
 std::string ExtractPreText(std::string_view page) {
-  const std::size_t pre = page.find("<pre>");
-  // Without "<pre>" the text is taken from its fifth character on.
-  const std::size_t start = pre == std::string_view::npos ? 4 : pre + 5;
+  // The tags in any case and with attributes, as a browser reads them ("<PRE>", "<pre
+  // width=80>"). Without an opening tag the text is taken from its fifth character on.
+  const auto pre = findTag(page, "pre");
+  const std::size_t start = pre ? pre->end : 4;
   std::string_view text = start < page.size() ? page.substr(start) : std::string_view();
 
-  const std::size_t end = text.rfind("</pre>");
-  if (end != std::string_view::npos) text = text.substr(0, end);
+  if (const auto end = findLastTag(text, "/pre")) text = text.substr(0, end->begin);
 
   std::string result;
   result.reserve(text.size());

@@ -20,6 +20,7 @@ std::string GetWeekdayName(std::string_view dateText);
 
 // The preformatted part of a page: from after the first "<pre>" (from the fifth character
 // when there is none) up to the last "</pre>", with every "_" removed and outer blanks trimmed.
+// The tags count in any letter case and with attributes.
 std::string ExtractPreText(std::string_view page);
 
 // Writes text + CR LF to appFolder/name, appending or replacing. A failure throws

@@ -116,6 +116,19 @@ CREATE INDEX WinChanceScores_FitID ON WinChanceScores (FitID);
 CREATE INDEX WinChanceBands_FitID ON WinChanceBands (FitID);
 )sql";
 
+// What became of each result page a download asked for, by date (as Races stores it) and card:
+// read, not found, empty, or unreadable, and how often in a row the site said it had none.
+// Lets the downloads tell a card that was not read from one the track did not hold.
+constexpr const char* kResultCardsTable = R"sql(
+CREATE TABLE IF NOT EXISTS ResultCards (
+  Date VARCHAR(10) COLLATE NOCASE NOT NULL,
+  TimeofDay VARCHAR(10) COLLATE NOCASE NOT NULL,
+  State INTEGER NOT NULL,
+  Tries INTEGER NOT NULL DEFAULT 1,
+  PRIMARY KEY (Date, TimeofDay)
+);
+)sql";
+
 void setVersion(Database& db, int version) {
   db.executeNative("PRAGMA user_version = " + std::to_string(version));
 }
@@ -136,6 +149,8 @@ const std::vector<SchemaUpgrade>& schemaUpgrades() {
                           raceOrderColumnExpression() + ") VIRTUAL");
          db.executeNative("CREATE INDEX Races_RaceOrder ON Races (RaceOrder, RaceID)");
        }},
+      {4, "the result pages each download asked for",
+       [](Database& db) { db.executeNative(kResultCardsTable); }},
   };
   return upgrades;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/base/Markup.h"
 #include "core/base/Text.h"
 #include "core/base/UserPort.h"
 #include "core/db/Conversions.h"
@@ -64,9 +65,11 @@ bool isEntriesPage(std::string_view page, Track track, EntriesLayout layout) {
     case EntriesLayout::A:
       return racesInPreformattedText(page, marker);
     case EntriesLayout::B: {
-      // Each race closes with its paragraph: a page cut in its last race lacks the close.
+      // The races with their post markers, and the close of the document after the last race:
+      // a page cut in its last race lacks it. Paragraphs and other markup are the page's own.
       const std::size_t lastRace = page.rfind(marker);
-      return lastRace != npos && contains(page, "<B>") && page.find("</p>", lastRace) != npos;
+      return lastRace != npos && findNoCase(page, "<B>") != npos &&
+             documentCloses(page, lastRace + marker.size());
     }
     case EntriesLayout::C:
       break;
@@ -86,7 +89,9 @@ void RaceProgram::ParseEntries(std::string_view page, Track track, const Calenda
   next.CardDate = date.text();
   next.CardTimeOfDay = cardTimeName(time);
 
-  std::string text = next.layout == EntriesLayout::A ? ExtractPreText(page) : std::string(page);
+  // Lines broken by a bare LF read as the CR LF lines the layouts are cut by.
+  const std::string lines = withCrLf(page);
+  std::string text = next.layout == EntriesLayout::A ? ExtractPreText(lines) : lines;
   text = replaceAll(text, raceMarker(track, next.layout), "~");
   const std::vector<std::string_view> blocks = split(text, "~");
 
@@ -177,7 +182,8 @@ std::string RaceProgram::parseRaceA(std::string_view block, TrackDatabase& db, U
 std::string RaceProgram::parseRaceB(std::string_view block, TrackDatabase& db, UserPort& port) {
   std::string list;
   for (int post = 1; post <= 8; ++post) {
-    const auto p = block.find("<B>" + std::to_string(post) + "  ");
+    // The post's bold tag in either case ("<b>1  " as well as "<B>1  ").
+    const auto p = findNoCase(block, "<B>" + std::to_string(post) + "  ");
     if (p == npos) continue;  // no dog in this box (a scratch)
     std::string name = dogName(midZeroBased(block, p + 6, 19));
     if (name.empty()) continue;

@@ -14,9 +14,9 @@ struct TrackDatabase;
 class UserPort;
 
 // Whether a fetched page is a race program of its layout: it carries the layout's race marker
-// (layout A: inside the preformatted text, which closes after the last race; layout B: with the
-// posts' "<B>" marks, and the paragraph of the last race closed). Nothing of a page that is not
-// is read or stored.
+// (layout A: inside the preformatted text; layout B: with the posts' "<B>" marks), and whole:
+// the document closes ("</body>" or "</html>", any case) after the last race. Nothing of a page
+// that is not is read or stored.
 bool isEntriesPage(std::string_view page, Track track, EntriesLayout layout);
 
 // What the main window keeps of a downloaded race program, from one download to the next: the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/Markup.h"
 #include "core/base/Text.h"
 #include "core/db/Conversions.h"
 #include "core/results/ChartParser.h"
@@ -35,14 +36,15 @@ std::string chartPageText(std::string_view page, const ChartPageForm& form) {
 }
 
 bool racesInPreformattedText(std::string_view page, std::string_view marker) {
-  const std::size_t opening = page.find("<pre>");
-  if (opening == npos) return false;
+  const auto opening = findTag(page, "pre");
+  if (!opening) return false;
   const std::size_t lastRace = page.rfind(marker);
-  if (lastRace == npos || lastRace < opening) return false;
-  return page.find("</pre>", lastRace) != npos;
+  if (lastRace == npos || lastRace < opening->end) return false;
+  return documentCloses(page, lastRace + marker.size());
 }
 
-bool isWholeChartPage(std::string_view page, const ChartContext& context) {
+bool isWholeChartPage(std::string_view rawPage, const ChartContext& context) {
+  const std::string page = withCrLf(rawPage);
   const ChartPageForm form = chartPageForm(context);
   if (form.preformatted) return racesInPreformattedText(page, form.marker);
   const std::string text = chartPageText(page, form);

@@ -20,15 +20,17 @@ ChartPageForm chartPageForm(const ChartContext& context);
 // rules, trimmed.
 std::string chartPageText(std::string_view page, const ChartPageForm& form);
 
-// Whether a page holds races in its preformatted text: a "<pre>", the race marker after it, and
-// the "</pre>" that closes it after the last race (a page cut short stops before it).
+// Whether a page holds races in its preformatted text: an opening "<pre>" tag, the race marker
+// after it, and the close of the document ("</body>" or "</html>") after the last race, which a
+// page cut short lacks. Tags count in any case and with attributes; other markup is the page's
+// own affair.
 bool racesInPreformattedText(std::string_view page, std::string_view marker);
 
-// Whether a fetched result page can be read: it carries its layout's markers (the preformatted
-// block, a race marker in it) and does not stop short. Where the layout has a closing marker
-// (the end of the preformatted block) it follows the last race; Gulf Park's text has none, and
-// its last race must reach the line that ends its runners. A page that fails is no page of
-// results: it is passed over as an empty one.
+// Whether a fetched result page can be read: it carries what its layout promises (the
+// preformatted block with a race marker in it) and is whole. An HTML page is whole when the
+// document closes after its last race; Gulf Park's text has no close, and its last race must
+// reach the line that ends its runners. A page that fails is no page of results: it is passed
+// over as an empty one.
 bool isWholeChartPage(std::string_view page, const ChartContext& context);
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/base/Markup.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/base/UserPort.h"
@@ -332,9 +333,8 @@ void SaveDogHistory(TrackDatabase& db, UserPort& port, const ChartContext& conte
   double finishTime = 0;
   for (long i = 1; i <= n; ++i) {
     const std::string_view line = lines[static_cast<std::size_t>(i)];
-    if (layout2 && (line.find("</pre>") != std::string_view::npos ||
-                    line.find("<p>") != std::string_view::npos))
-      continue;
+    // The tags in any case and with attributes ("</PRE>", "<p align=left>").
+    if (layout2 && (findTag(line, "/pre") || findTag(line, "p"))) continue;
 
     std::string name = utf8(trimSpaces(cols(line, c.nameFirst, c.nameLast)));
     const std::int64_t dogID = GetDogID(db, port, name);

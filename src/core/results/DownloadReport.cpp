@@ -41,6 +41,14 @@ std::string earlyStopText(const DownloadReport& r, const std::string& trackName)
   return text;
 }
 
+std::string cardsLeftOutText(const DownloadReport& r) {
+  if (r.cardsLeftOut.empty()) return {};
+  std::string text;
+  for (const LeftOutCard& card : r.cardsLeftOut) text += leftOutText(card) + "\n";
+  return text + (r.cardsLeftOut.size() == 1 ? "It is" : "They are") +
+         " asked for again by the next download of the date, fill or catch-up.";
+}
+
 std::string missingDaysText(const DownloadReport& r) {
   if (!r.stoppedAt) return {};
   const std::string days = counted(r.daysMissing, "day", "days");

@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/base/CalendarDate.h"
+#include "core/results/CardLedger.h"
 
 namespace korvane {
 
@@ -14,6 +16,8 @@ struct DownloadReport {
   int datesPassedOver = 0;  // dates already in the database: not fetched again
   int racesPassedOver = 0;  // races a page gave under a key already stored
   int pagesNotRead = 0;     // pages that came back empty, cut short, or were no result page
+  // The cards of the dates this run fetched whose pages could not be read, with why.
+  std::vector<LeftOutCard> cardsLeftOut;
 
   // An early stop: the first day it left undone, whether the person asked for it (otherwise
   // the site did not answer), how many days it left undone up to yesterday, and where the
@@ -32,6 +36,10 @@ std::string dateStoredText(int races, const CalendarDate& date);
 
 // An early stop of a fill or catch-up, naming the date the next start resumes from.
 std::string earlyStopText(const DownloadReport& report, const std::string& trackName);
+
+// The cards a run left out, one line each, and that the next run asks for them again; empty
+// when none was.
+std::string cardsLeftOutText(const DownloadReport& report);
 
 // The closing words of a new database's creation whose fill stopped early.
 std::string missingDaysText(const DownloadReport& report);

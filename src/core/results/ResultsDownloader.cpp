@@ -1,13 +1,20 @@
 #include "core/results/ResultsDownloader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <variant>
 
 #include "core/base/DiscardQuestion.h"
+#include "core/base/DurableFiles.h"
+#include "core/base/Markup.h"
 #include "core/base/Text.h"
 #include "core/base/UserPort.h"
 #include "core/db/Conversions.h"
 #include "core/db/DatabaseLifecycle.h"
+#include "core/db/ResultCardStore.h"
 #include "core/db/Session.h"
+#include "core/results/CardLedger.h"
 #include "core/results/ChartPage.h"
 #include "core/results/ChartParser.h"
 
@@ -17,6 +24,45 @@ namespace {
 
 constexpr int kLookBackDays = 365;
 constexpr const char* kReady = "Ready...";
+
+namespace fs = std::filesystem;
+
+// Where a refresh builds the new database: beside the one in use, under a name no rotation uses.
+fs::path refreshFile(const fs::path& database) {
+  fs::path file = database;
+  file.replace_filename(database.stem().string() + " refresh" + database.extension().string());
+  return file;
+}
+
+int storedDates(Database& db) {
+  const CachedStatement st = db.prepare("SELECT Count(DISTINCT Date) FROM Races");
+  st->bind({});
+  st->step();
+  return static_cast<int>(std::get<std::int64_t>(st->column(0)));
+}
+
+// The person's bets, kept through a refresh: the new database's opening row gives way to them.
+void copyBets(Database& from, Database& to) {
+  to.executeNative("DELETE FROM Bets");
+  const CachedStatement read = from.prepare("SELECT * FROM Bets ORDER BY BetID");
+  read->bind({});
+  std::string insert;
+  while (read->step()) {
+    std::vector<Value> values;
+    for (int i = 0; i < read->columnCount(); ++i) values.push_back(read->column(i));
+    if (insert.empty()) {
+      std::string names, marks;
+      for (int i = 0; i < read->columnCount(); ++i) {
+        names += (i ? ", " : "") + read->columnName(i);
+        marks += i ? ", ?" : "?";
+      }
+      insert = "INSERT INTO Bets (" + names + ") VALUES (" + marks + ")";
+    }
+    const CachedStatement write = to.prepare(insert);
+    write->bind(values);
+    write->step();
+  }
+}
 
 }  // namespace
 
@@ -58,27 +104,69 @@ void ResultsDownloader::Download(Job& job) {
     return;
   }
   reportPages_ = true;
+  report_ = {};
+  datesAsked_.clear();
   s_.port->status("Downloading files...");
   s_.port->progress(0, 1);
   downloadOneDate();
+  reportCardsLeftOut();
+}
+
+void ResultsDownloader::reportCardsLeftOut() {
+  const CardLedger ledger(*s_.db->dbTrack);
+  for (const CalendarDate& date : datesAsked_)
+    for (ChartCard card : ledger.missingCards(date))
+      if (ledger.notRead(date, card))
+        report_.cardsLeftOut.push_back({date, card, ledger.why(date, card)});
+  if (tellEarlyStop && !report_.cardsLeftOut.empty())
+    s_.port->message(cardsLeftOutText(report_), Icon::Warning);
+}
+
+bool ResultsDownloader::completeDate(const CalendarDate& date, bool filling, DayOutcome& outcome) {
+  std::vector<ChartCard> cards = CardLedger(*s_.db->dbTrack).missingCards(date);
+  if (cards.empty()) return false;
+  // Named in the report even when the site does not answer this time.
+  datesAsked_.insert(date);
+  std::vector<ChartCard> asked;
+  while (!cards.empty()) {
+    outcome = downloadDay(date, filling, cards);
+    if (outcome == DayOutcome::NoConnection) break;
+    // A card read now can make another of the date missing (the track raced that day after
+    // all): that one is asked for too, once.
+    asked.insert(asked.end(), cards.begin(), cards.end());
+    cards = CardLedger(*s_.db->dbTrack).missingCards(date);
+    std::erase_if(cards, [&](ChartCard c) {
+      return std::find(asked.begin(), asked.end(), c) != asked.end();
+    });
+  }
+  return true;
 }
 
 void ResultsDownloader::fill(Job& job) {
   reportPages_ = false;
   report_ = {};
+  datesAsked_.clear();
   const Track track = s_.track();
   const CalendarDate today = s_.today();
   CalendarDate d = today.addDays(-fillDays);
   int day = 0;
   while (d < today) {
-    if (track.fillEndsAtStoredDay() && RacesExistForDate(d.mmddyyyy())) {
+    DayOutcome outcome = DayOutcome::Stored;
+    // A stored date is completed first: a card of it that was not read is fetched again.
+    const bool completing =
+        RacesExistForDate(track.storedDateText(d)) && completeDate(d, true, outcome);
+    if (!completing && track.fillEndsAtStoredDay() && RacesExistForDate(d.mmddyyyy())) {
       s_.port->message("Races from " + d.text() + " are already in database", Icon::Information);
       break;
     }
     // The check of a one-date download: a fill repeated or widened stores nothing twice.
-    if (RacesExistForDate(track.storedDateText(d))) {
+    if (completing) {
+    } else if (RacesExistForDate(track.storedDateText(d))) {
       ++report_.datesPassedOver;
-    } else if (downloadDay(d, true) == DayOutcome::NoConnection) {
+    } else {
+      outcome = downloadDay(d, true);
+    }
+    if (outcome == DayOutcome::NoConnection) {
       // Going on would leave a gap that no catch-up fills: the fill stops where it failed.
       lastOutcome_ = Outcome::NoConnection;
       stopEarly(d, today, false);
@@ -93,6 +181,7 @@ void ResultsDownloader::fill(Job& job) {
     }
   }
   reportPages_ = true;
+  reportCardsLeftOut();
 }
 
 void ResultsDownloader::stopEarly(const CalendarDate& firstUndone, const CalendarDate& today,
@@ -123,12 +212,16 @@ void ResultsDownloader::downloadOneDate() {
     finish();
     return;
   }
-  if (duplicateDate(d)) {
-    lastOutcome_ = Outcome::Duplicate;
-    finish();
-    return;
+  DayOutcome outcome = DayOutcome::Stored;
+  if (!completeDate(d, false, outcome)) {
+    if (duplicateDate(d)) {
+      lastOutcome_ = Outcome::Duplicate;
+      finish();
+      return;
+    }
+    outcome = downloadDay(d, false);
   }
-  if (downloadDay(d, false) == DayOutcome::NoConnection) {
+  if (outcome == DayOutcome::NoConnection) {
     stopCatchUp_ = true;
     lastOutcome_ = Outcome::NoConnection;
   }
@@ -138,8 +231,8 @@ void ResultsDownloader::downloadOneDate() {
     s_.port->status(NoAnswerStatus(trackHost(s_.paths, s_.track())));
 }
 
-ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate& date,
-                                                             bool filling) {
+ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate& date, bool filling,
+                                                             const std::vector<ChartCard>& cards) {
   const Track track = s_.track();
   const std::string host = trackHost(s_.paths, track);
   context_.track = track;
@@ -148,7 +241,9 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
   PageTally tally;
   int pagesNotRead = 0;
   Transaction day(*s_.db->dbTrack);
-  for (ChartCard card : {ChartCard::Afternoon, ChartCard::Evening, ChartCard::Schooling}) {
+  ResultCardStore asked(*s_.db->dbTrack);
+  const std::string storedDate = track.storedDateText(date);
+  for (ChartCard card : cards) {
     const std::string url = ResultsUrl(host, track, date, card, filling);
     if (track.chartDateFromDownload()) {
       context_.ChartDate = date.text();
@@ -157,6 +252,7 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
     const FetchedPage fetched = fetch_(url);
     switch (kindOf(fetched)) {
       case PageKind::NotFound:
+        asked.record(storedDate, cardName(card), CardState::NotFound);
         continue;
       case PageKind::NoConnection:
         noConnection = true;
@@ -165,6 +261,7 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
         break;
       case PageKind::Empty:
         ++pagesNotRead;
+        asked.record(storedDate, cardName(card), CardState::Empty);
         continue;
       case PageKind::Page:
         break;
@@ -175,6 +272,7 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
     // A page cut short, or junk in place of a chart, is not read: told as an empty one.
     if (!isWholeChartPage(fetched.text, context_)) {
       ++pagesNotRead;
+      asked.record(storedDate, cardName(card), CardState::Unreadable);
       continue;
     }
     const bool withAddress = filling || track.statusShowsAddress();
@@ -193,6 +291,7 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
     }
     s_.port->pumpEvents();
     const PageTally page = SplitChartPage(fetched.text, context_);
+    asked.record(storedDate, cardName(card), CardState::Read);
     tally.stored += page.stored;
     tally.alreadyStored += page.alreadyStored;
     s_.port->pumpEvents();
@@ -204,6 +303,7 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
     return DayOutcome::NoConnection;
   }
   day.commit();
+  datesAsked_.insert(date);
   lastDayStored_ = tally.stored;
   report_.racesStored += tally.stored;
   if (tally.stored > 0) ++report_.datesStored;
@@ -215,7 +315,7 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
 ResultsDownloader::PageTally ResultsDownloader::SplitChartPage(const std::string& page,
                                                                ChartContext& context) {
   const ChartPageForm form = chartPageForm(context);
-  std::string text = replaceAll(chartPageText(page, form), form.marker, "~");
+  std::string text = replaceAll(chartPageText(withCrLf(page), form), form.marker, "~");
   std::vector<std::string> blocks;
   size_t start = 0;
   while (true) {
@@ -284,26 +384,48 @@ void ResultsDownloader::AutoUpdateDatabase(Job& job) {
   stopCatchUp_ = false;
   // The person watches the days go by, not the pages of each.
   reportPages_ = false;
+  datesAsked_.clear();
+  // Stored dates with a card that was not read, within the look-back: completed after the
+  // missing days.
+  const std::vector<CalendarDate> holes =
+      CardLedger(*s_.db->dbTrack).datesWithMissingCards(today.addDays(-kLookBackDays), start);
+  const int allDays = days + static_cast<int>(holes.size());
   CalendarDate d = start;
+  bool stopped = false;
   while (d < today) {
     job.status("Downloading " + s_.TrackName + " races from " + d.text());
-    job.progress(done, days);
+    job.progress(done, allDays);
     Calendar1 = d;
     downloadOneDate();
-    job.progress(++done, days);
+    job.progress(++done, allDays);
     // Without a connection every further day would only repeat the same message.
     if (stopCatchUp_) {
       stopEarly(d, today, false);
+      stopped = true;
       break;
     }
     d = Calendar1.addDays(1);
     if (job.stopRequested()) {
       if (d < today) stopEarly(d, today, true);
+      stopped = true;
       break;
     }
   }
+  for (const CalendarDate& date : holes) {
+    if (stopped) break;
+    job.status("Downloading " + s_.TrackName + " races from " + date.text());
+    Calendar1 = date;
+    downloadOneDate();
+    job.progress(++done, allDays);
+    if (stopCatchUp_) {
+      lastOutcome_ = Outcome::NoConnection;
+      break;
+    }
+    stopped = job.stopRequested();
+  }
   reportPages_ = true;
   const bool noAnswer = report_.stoppedAt && !report_.stopRequested;
+  reportCardsLeftOut();
   s_.port->status(noAnswer ? NoAnswerStatus(trackHost(s_.paths, s_.track())) : kReady);
   s_.port->progress(-1, -1);
   s_.port->pumpEvents();
@@ -317,6 +439,7 @@ ResultsDownloader::RefreshOutcome ResultsDownloader::RefreshDB() {
 
 ResultsDownloader::RefreshOutcome ResultsDownloader::RefreshDB(Job& job) {
   UserPort& port = *s_.port;
+  if (!s_.db) return RefreshOutcome::Refused;
   if (AskToDiscard(port, "Are you sure you would like to refresh the database?", Buttons::OKCancel,
                    Icon::Critical) != Answer::OK)
     return RefreshOutcome::Cancelled;
@@ -327,20 +450,83 @@ ResultsDownloader::RefreshOutcome ResultsDownloader::RefreshDB(Job& job) {
                    Buttons::OKCancel, Icon::Critical) != Answer::OK)
     return RefreshOutcome::Cancelled;
   port.pumpEvents();
-  Database& db = *s_.db->dbTrack;
-  for (const char* table : {"Races", "Payouts", "Dogs", "Kennels", "DogRaceHistory"})
-    db.execute(std::string("DELETE * FROM ") + table);
-  if (AskToDiscard(port, "Would you like to erase all your Bet History also?", Buttons::YesNo,
-                   Icon::Critical) == Answer::Yes)
-    db.execute("DELETE * From Bets");
-  CloseTheDatabase(s_);
-  s_.FillingDatabase = true;
-  port.pumpEvents();
-  if (OpenTheDatabase(s_).outcome == OpenOutcome::Opened) Download(job);
-  s_.FillingDatabase = false;
+  const bool eraseBets = AskToDiscard(port, "Would you like to erase all your Bet History also?",
+                                      Buttons::YesNo, Icon::Critical) == Answer::Yes;
+
+  // The races are downloaded into a new database beside the one in use, which stays as it is
+  // until the new one has proved itself: a site that does not answer, or answers with less,
+  // costs nothing.
+  const fs::path current = s_.trackDatabaseFile();
+  const fs::path fresh = refreshFile(current);
+  std::error_code ec;
+  // What a refresh stopped part way left: its file and the engine's files beside it.
+  for (const char* ending : {"", "-wal", "-shm", "-journal"})
+    fs::remove(fresh.string() + ending, ec);
+  fs::copy_file(s_.paths.templateDatabase(), fresh, ec);
+  if (ec) {
+    port.message("The " + s_.TrackName +
+                     " race database could not be refreshed: " + fresh.string() +
+                     " could not be made (" + ec.message() + ").  The race database is as it was.",
+                 Icon::Critical);
+    return RefreshOutcome::Failed;
+  }
+  std::unique_ptr<TrackDatabase> kept = std::move(s_.db);
+  const auto restore = [&] {
+    s_.FillingDatabase = false;
+    s_.db = std::move(kept);
+    std::error_code ignored;
+    fs::remove(fresh, ignored);
+  };
+  int keptDates = 0;
+  int freshDates = 0;
+  try {
+    s_.db = TrackDatabase::open(fresh);
+    if (!eraseBets) copyBets(*kept->dbTrack, *s_.db->dbTrack);
+    s_.FillingDatabase = true;
+    port.pumpEvents();
+    Download(job);
+    s_.FillingDatabase = false;
+    keptDates = storedDates(*kept->dbTrack);
+    freshDates = storedDates(*s_.db->dbTrack);
+    s_.db.reset();
+  } catch (...) {
+    s_.db.reset();
+    restore();
+    throw;
+  }
+
+  if (lastOutcome_ == Outcome::NoConnection) {
+    restore();
+    port.message("The " + s_.TrackName +
+                     " race database was not refreshed: the site did not answer.  The race "
+                     "database is as it was.",
+                 Icon::Critical);
+    return RefreshOutcome::Failed;
+  }
+  // Fewer dates than before may be a site that has dropped its older pages: the person decides,
+  // and the answer that keeps everything is the one given without a word.
+  if (freshDates < keptDates &&
+      AskToDiscard(port,
+                   kRefreshSmallerQuestionStart + counted(freshDates, "date", "dates") +
+                       ", fewer than the " + counted(keptDates, "date", "dates") +
+                       " of the one in use.  Replace the race database with it?",
+                   Buttons::YesNo, Icon::Warning) != Answer::Yes) {
+    restore();
+    port.message("The " + s_.TrackName + " race database is as it was.", Icon::Information);
+    return RefreshOutcome::Failed;
+  }
+
+  // The one in use becomes the backup, as at every close; then the new one takes its place.
+  s_.db = std::move(kept);
+  if (!CloseTheDatabase(s_)) {
+    if (!s_.db && fs::exists(current, ec)) OpenTheDatabase(s_);
+    std::error_code ignored;
+    fs::remove(fresh, ignored);
+    return RefreshOutcome::Failed;
+  }
+  renameDurably(fresh, current);
   port.message("The program will now end.  You must restart to reinitialize the program",
                Icon::Critical);
-  if (s_.db) CloseTheDatabase(s_);
   port.pumpEvents();
   return RefreshOutcome::MustEnd;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/base/CalendarDate.h"
 #include "core/base/JobGate.h"
@@ -13,6 +15,10 @@
 namespace korvane {
 
 struct Session;
+
+// The start of the question a refresh asks when the new database holds fewer dates.
+inline constexpr const char* kRefreshSmallerQuestionStart =
+    "The refreshed race database holds races of ";
 
 // Keeps the track database supplied with result charts: one chosen date, the start-up
 // catch-up, the fill of a new database, and the refresh. Each date's pages are stored in one
@@ -30,6 +36,10 @@ struct Session;
 // that came back empty, cut short, or as no result page is passed over like a missing one, and
 // the date's other cards are stored. A fill passes over the dates already stored, and no race
 // is stored twice under its date, card and number.
+//
+// Dates count as stored per card (CardLedger): a card that was not read is fetched again by the
+// next fill, catch-up or download of its date, and each run ends by naming the cards its dates
+// are still without, and why (lastReport().cardsLeftOut).
 class ResultsDownloader {
  public:
   explicit ResultsDownloader(Session& s, PageFetcher fetch = FetchPage);
@@ -47,8 +57,12 @@ class ResultsDownloader {
   void AutoUpdateDatabase();
   void AutoUpdateDatabase(Job& job);
 
-  enum class RefreshOutcome { Cancelled, MustEnd, Refused };
-  // Empties the race tables (and the bets if the person agrees) and fills them again.
+  // Failed: nothing changed, the database in use is open as it was (the site did not answer,
+  // or the person kept the database in use rather than a refreshed one with fewer dates).
+  enum class RefreshOutcome { Cancelled, MustEnd, Refused, Failed };
+  // Fills a new database with the last six months of races (with the bets unless the person
+  // erases them) and puts it in place of the one in use, which becomes the backup. The new one
+  // takes its place only when it holds at least as many dates, or the person agrees.
   RefreshOutcome RefreshDB();
   RefreshOutcome RefreshDB(Job& job);
 
@@ -79,7 +93,12 @@ class ResultsDownloader {
 
  private:
   enum class DayOutcome { Stored, NoConnection };
-  DayOutcome downloadDay(const CalendarDate& date, bool filling);
+  DayOutcome downloadDay(const CalendarDate& date, bool filling,
+                         const std::vector<ChartCard>& cards = kAllCards);
+  // Fetches the cards of a stored date that are missing; false when none is.
+  bool completeDate(const CalendarDate& date, bool filling, DayOutcome& outcome);
+  // Names the cards the run's dates are left without, and tells them.
+  void reportCardsLeftOut();
   void downloadOneDate();
   void fill(Job& job);
   void finish();
@@ -93,7 +112,11 @@ class ResultsDownloader {
   bool stopCatchUp_ = false;
   Outcome lastOutcome_ = Outcome::Stored;
   DownloadReport report_;
-  int lastDayStored_ = 0;  // races the last date's download stored
+  int lastDayStored_ = 0;              // races the last date's download stored
+  std::set<CalendarDate> datesAsked_;  // the dates whose pages this run fetched
+
+  static inline const std::vector<ChartCard> kAllCards = {ChartCard::Afternoon, ChartCard::Evening,
+                                                          ChartCard::Schooling};
 };
 
 }  // namespace korvane

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 
 #include "core/app/TrackCreation.h"
 #include "core/base/IniFile.h"
@@ -49,6 +50,7 @@ class TrackCreationTest : public ::testing::Test {
       EXPECT_TRUE(session_.FillingDatabase);
       if (addresses_.size() == 1) storeHistory();
       if (answers_ && addresses_.size() > *answers_) return FetchedPage::noAnswer();
+      if (killAt_ && addresses_.size() == *killAt_) throw std::runtime_error("killed");
       return FetchedPage::answer("<html><title>404 Not Found</title></html>");
     };
   }
@@ -95,6 +97,7 @@ class TrackCreationTest : public ::testing::Test {
   std::vector<std::string> timeline_;
   std::vector<std::string> addresses_;
   std::optional<std::size_t> answers_;
+  std::optional<std::size_t> killAt_;  // the creation stops dead at that request
   TimelinePort port_{timeline_};
   Session session_{paths_, port_, CalendarDate{2008, 3, 10}};
 };
@@ -246,6 +249,57 @@ TEST_F(TrackCreationTest, ADatabaseThatWillNotOpenEndsTheProgram) {
   EXPECT_TRUE(addresses_.empty());
   EXPECT_FALSE(session_.FillingDatabase);
   EXPECT_EQ(timeline_.back(), "Filling database with races....please standby.");
+}
+
+// A creation stopped part way (the program killed) is completed by the next one: the steps it
+// did not reach are done, and what it had done stays.
+TEST_F(TrackCreationTest, AStoppedCreationIsCompletedByTheNextOne) {
+  const struct {
+    const char* what;
+    std::optional<std::size_t> killAt;  // stopped in the fill at that request
+    bool handicapFileMade;              // else stopped right after the database was copied
+  } cases[] = {
+      {"stopped in the fill", 61, true},
+      {"stopped after the database copy", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder_.path());
+    SetUp();
+    session_.db.reset();
+    session_.selectTrack(Track(0));
+    addresses_.clear();
+    timeline_.clear();
+    port_.messages.clear();
+    if (c.killAt) {
+      killAt_ = c.killAt;
+      EXPECT_THROW(StartFill(session_, fetcher()), std::runtime_error);
+      killAt_.reset();
+      session_.db.reset();
+    } else {
+      std::ofstream(paths_.trackCreationMarker(Track(0)));
+      std::filesystem::copy_file(paths_.templateDatabase(), paths_.trackDatabase(Track(0)));
+    }
+    ASSERT_TRUE(creationUnfinished(paths_, Track(0)));
+    EXPECT_EQ(std::filesystem::exists(paths_.handicapFile(Track(0))), c.handicapFileMade);
+
+    // The next start: the creation is completed rather than refused.
+    const std::size_t before = addresses_.size();
+    const CreationResult result = StartFill(session_, fetcher());
+    ASSERT_EQ(result.outcome, CreationOutcome::Created) << result.message;
+    EXPECT_FALSE(creationUnfinished(paths_, Track(0)));
+    EXPECT_GT(addresses_.size(), before);
+    EXPECT_TRUE(std::filesystem::exists(paths_.trackBackup(Track(0))));
+    EXPECT_EQ(
+        session_.db->dbTrack->query("SELECT TrackID FROM Kennels WHERE Name = 'Fast'").scalar(),
+        "100");
+    EXPECT_EQ(setting("SPEEDADJUST5_2"), "0.250");
+    EXPECT_EQ(timeline_.back(), "wait 2000");
+
+    // Finished, the database is never touched again.
+    session_.db.reset();
+    EXPECT_EQ(StartFill(session_, fetcher()).outcome, CreationOutcome::DatabaseExists);
+  }
 }
 
 }  // namespace

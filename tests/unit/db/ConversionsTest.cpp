@@ -81,8 +81,10 @@ TEST(ExtractPreTextTest, CutsThePreformattedPart) {
       {"", ""},
       // Only blanks are trimmed; line breaks stay.
       {"<pre>\r\nline\r\n</pre>", "\r\nline\r\n"},
-      // Tags are matched exactly.
-      {"<PRE>x</PRE>", ">x</PRE>"},
+      // Tags in any case and with attributes, as a browser reads them; a longer name is none.
+      {"<PRE>x</PRE>", "x"},
+      {"<pre class=\"chart\">x</pre >", "x"},
+      {"<prefix>abcd", "fix>abcd"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ExtractPreText(c.page), c.expected) << '"' << c.page << '"';

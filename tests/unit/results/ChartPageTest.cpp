@@ -38,7 +38,7 @@ const std::string kDerby = "<html><pre>\r\nDERBY LANE" + chartFixture("dl-evenin
                            chartFixture("dl-evening") + "</pre></html>";
 const std::string kPalm = "<html><pre>\r\nGrade: " + chartFixture("pb-evening") + "</pre></html>";
 const std::string kPhoenixOld =
-    "<pre>\r\nPhoenix          " + chartFixture("phx-old-labels") + "</pre>";
+    "<pre>\r\nPhoenix          " + chartFixture("phx-old-labels") + "</pre></html>";
 const std::string kGulf = "GULF PARK Evening\r\nRACE " + chartFixture("gp-evening");
 const std::string kJunk =
     std::string("\x89PNG\r\n\x1a\n\0\0<pre>RACE Grade: \xff\xfe", 30) + std::string(300, '\x90');

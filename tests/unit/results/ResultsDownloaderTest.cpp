@@ -84,6 +84,15 @@ class ResultsDownloaderTest : public ::testing::Test {
     open(track, today);
   }
 
+  std::string dumpRaces() {
+    std::string out;
+    const QueryResult r = session_.db->dbTrack->query(
+        "SELECT RaceID, Date, TimeofDay, RaceNumber FROM Races ORDER BY RaceID");
+    for (std::size_t i = 0; i < r.rowCount(); ++i)
+      out += r.text(i, "RaceID") + " " + r.text(i, "Date") + " " + r.text(i, "TimeofDay") + "\n";
+    return out;
+  }
+
   void storeRace(const std::string& date) {
     Recordset& rs = session_.db->rsRaces;
     rs.AddNew();
@@ -177,7 +186,7 @@ TEST_F(ResultsDownloaderTest, AFullDiskStopsTheDownloadAndTakesTheDayBack) {
   std::string page = "<pre>Palm Beach Kennel Club\n";
   for (int race = 1; race <= 60; ++race) page += "Grade: " + block;
   site_.pages[ResultsUrl("http://sim", Track(1), {2008, 3, 5}, ChartCard::Evening, false)] =
-      page + "</pre>";
+      page + "</pre></body></html>";
   Database& db = *session_.db->dbTrack;
   const auto count = [&db](const char* table) {
     return db.query(std::string("SELECT Count(*) FROM ") + table).scalar();
@@ -303,15 +312,19 @@ TEST_F(ResultsDownloaderTest, FillPassesOverWhatIsStoredAndSaysWhatItDid) {
 
 TEST_F(ResultsDownloaderTest, AnEmptyCutOrJunkPageIsPassedOverAndTheOtherCardsAreStored) {
   const std::string whole = palmBeachPage(2);
+  const std::string cut = "was not stored: the page was cut short or was no result page.";
   const struct {
     const char* what;
     std::string page;
+    std::string why;
   } cases[] = {
-      {"empty", ""},
-      {"cut in the middle of a table", whole.substr(0, whole.size() / 2)},
-      {"cut before the closing marker", whole.substr(0, whole.rfind("</pre>"))},
-      {"junk", std::string("\x89PNG\r\n\x1a\n\0\0\x01Grade: \xff\xfe", 20)},
-      {"a page without the layout's markers", "<html><body>Closed for the season</body></html>"},
+      {"empty", "", "was not stored: the page came back empty."},
+      {"cut in the middle of a table", whole.substr(0, whole.size() / 2), cut},
+      {"cut before the closing marker", whole.substr(0, whole.rfind("</pre>")), cut},
+      {"cut before the close of the document", whole.substr(0, whole.rfind("</body>")), cut},
+      {"junk", std::string("\x89PNG\r\n\x1a\n\0\0\x01Grade: \xff\xfe", 20), cut},
+      {"a page without the layout's markers", "<html><body>Closed for the season</body></html>",
+       cut},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -322,7 +335,12 @@ TEST_F(ResultsDownloaderTest, AnEmptyCutOrJunkPageIsPassedOverAndTheOtherCardsAr
     ResultsDownloader d(session_, site_.fetcher());
     d.Calendar1 = day;
     d.Download();
-    EXPECT_TRUE(port_.messages.empty()) << port_.messages.front().text;
+    // The card left out is named, with why.
+    EXPECT_EQ(port_.messageTexts(),
+              std::vector<std::string>{"The Afternoon card of 3/5/2008 " + c.why +
+                                       "\nIt is asked for again by the next download of the "
+                                       "date, fill or catch-up."});
+    ASSERT_EQ(d.lastReport().cardsLeftOut.size(), 1u);
     EXPECT_EQ(d.lastOutcome(), ResultsDownloader::Outcome::Stored);
     EXPECT_EQ(session_.db->dbTrack
                   ->query("SELECT Count(*) FROM Races WHERE TimeofDay = "
@@ -420,10 +438,14 @@ TEST_F(ResultsDownloaderTest, RefreshAsksThreeTimesAndCancelStopsIt) {
             "six months of races.  Are you absolutely sure?  ");
 
   port_.asks.clear();
-  port_.answers = {Answer::OK, Answer::OK, Answer::No};
+  // The site has nothing: the refreshed database holds fewer dates, and the person agrees.
+  port_.answers = {Answer::OK, Answer::OK, Answer::No, Answer::Yes};
   EXPECT_EQ(d.RefreshDB(), ResultsDownloader::RefreshOutcome::MustEnd);
-  EXPECT_EQ(port_.asks.size(), 3u);
+  EXPECT_EQ(port_.asks.size(), 4u);
   EXPECT_EQ(port_.asks[2].text, "Would you like to erase all your Bet History also?");
+  EXPECT_EQ(port_.asks[3].text,
+            "The refreshed race database holds races of 0 dates, fewer than the 1 date of the "
+            "one in use.  Replace the race database with it?");
   EXPECT_EQ(port_.messages.back().text,
             "The program will now end.  You must restart to reinitialize the program");
   EXPECT_EQ(site_.asked.size(), 540u) << "the refill of 180 days";
@@ -431,6 +453,213 @@ TEST_F(ResultsDownloaderTest, RefreshAsksThreeTimesAndCancelStopsIt) {
   auto db = TrackDatabase::open(paths_.trackDatabase(Track(0)));
   EXPECT_EQ(db->dbTrack->query("SELECT Count(*) FROM Races").scalar(), "0");
   EXPECT_EQ(db->dbTrack->query("SELECT Count(*) FROM Bets").scalar(), "1") << "bets kept";
+}
+
+std::string countOf(Session& s, const std::string& sql, const std::vector<Value>& params = {}) {
+  return s.db->dbTrack->query(sql, params).scalar();
+}
+
+// A card whose page came back bad, on a date whose other card was stored, is fetched again by
+// whichever run comes next, and nothing of the date is stored twice.
+TEST_F(ResultsDownloaderTest, ACardNotReadIsFetchedAgainByTheNextDownloadFillOrCatchUp) {
+  const CalendarDate today{2008, 3, 10};
+  const CalendarDate day{2008, 3, 5};
+  const CalendarDate weekBefore = day.addDays(-7);
+  const std::string whole = palmBeachPage(2);
+  const std::string notFound = "<html><h1>404 Not Found</h1></html>";
+  enum class Next { Download, Fill, CatchUp };
+  const struct {
+    const char* what;
+    std::string bad;
+    Next next;
+  } cases[] = {
+      {"empty, then a download", "", Next::Download},
+      {"cut, then a fill", whole.substr(0, whole.size() / 2), Next::Fill},
+      {"junk, then a catch-up", std::string("\x89PNG\r\n\x1a\n\0\0", 10), Next::CatchUp},
+      {"not found where the week holds it, then a catch-up", notFound, Next::CatchUp},
+      {"not found where the week holds it, then a fill", notFound, Next::Fill},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reopen(1, today);
+    site_ = FakeSite();
+    for (bool filling : {false, true}) {
+      // The week before raced both cards: the track's pattern holds an afternoon card.
+      site_.pages[urlOf(1, weekBefore, ChartCard::Afternoon, filling)] = whole;
+      site_.pages[urlOf(1, weekBefore, ChartCard::Evening, filling)] = whole;
+      site_.pages[urlOf(1, day, ChartCard::Afternoon, filling)] = c.bad;
+      site_.pages[urlOf(1, day, ChartCard::Evening, filling)] = whole;
+    }
+    ResultsDownloader d(session_, site_.fetcher());
+    for (CalendarDate date : {weekBefore, day}) {
+      d.Calendar1 = date;
+      d.Download();
+    }
+    EXPECT_EQ(countOf(session_, "SELECT Count(*) FROM Races WHERE Date = '3/5/2008'"), "2");
+    // A page not read is named; a card not found is asked for again without a word, as a
+    // cancelled one would be.
+    const bool askedAgainQuietly = c.bad == notFound;
+    ASSERT_EQ(d.lastReport().cardsLeftOut.size(), askedAgainQuietly ? 0u : 1u);
+    if (!askedAgainQuietly) {
+      EXPECT_EQ(d.lastReport().cardsLeftOut[0].card, ChartCard::Afternoon);
+    }
+
+    // The site is mended; the next run completes the date and asks only for the missing card.
+    for (bool filling : {false, true})
+      site_.pages[urlOf(1, day, ChartCard::Afternoon, filling)] = whole;
+    site_.asked.clear();
+    port_.messages.clear();
+    switch (c.next) {
+      case Next::Download:
+        d.Calendar1 = day;
+        d.Download();
+        EXPECT_EQ(d.lastOutcome(), ResultsDownloader::Outcome::Stored);
+        break;
+      case Next::Fill:
+        session_.FillingDatabase = true;
+        d.fillDays = 5;
+        d.Download();
+        session_.FillingDatabase = false;
+        break;
+      case Next::CatchUp:
+        d.AutoUpdateDatabase();
+        break;
+    }
+    EXPECT_EQ(std::count(site_.asked.begin(), site_.asked.end(),
+                         urlOf(1, day, ChartCard::Afternoon, c.next == Next::Fill)),
+              1);
+    EXPECT_EQ(std::count(site_.asked.begin(), site_.asked.end(),
+                         urlOf(1, day, ChartCard::Evening, c.next == Next::Fill)),
+              0)
+        << "the stored card is not fetched again";
+    EXPECT_EQ(countOf(session_, "SELECT Count(*) FROM Races WHERE Date = '3/5/2008'"), "4");
+    EXPECT_EQ(countOf(session_,
+                      "SELECT Count(*) FROM Races WHERE Date = '3/5/2008' AND TimeofDay = "
+                      "'Afternoon'"),
+              "2");
+    EXPECT_TRUE(d.lastReport().cardsLeftOut.empty());
+    EXPECT_TRUE(port_.messages.empty()) << port_.messages.front().text;
+  }
+}
+
+// Dark days and the cards a track does not run on a weekday are no holes: a fill of a site
+// that has them reports nothing missing, and the next fill asks for nothing again.
+TEST_F(ResultsDownloaderTest, DarkDaysAndCardsNotHeldAreNoHoles) {
+  const CalendarDate today{2008, 3, 31};
+  open(1, today);
+  // Evenings every day but a dark Sunday; afternoons on Wednesdays only.
+  for (CalendarDate d = today.addDays(-28); d < today; d = d.addDays(1)) {
+    if (d.weekday() == 0) continue;
+    site_.pages[urlOf(1, d, ChartCard::Evening, true)] = palmBeachPage(1);
+    if (d.weekday() == 3) site_.pages[urlOf(1, d, ChartCard::Afternoon, true)] = palmBeachPage(1);
+  }
+  session_.FillingDatabase = true;
+  ResultsDownloader d(session_, site_.fetcher());
+  d.fillDays = 28;
+  d.Download();
+  EXPECT_TRUE(d.lastReport().cardsLeftOut.empty());
+  EXPECT_TRUE(port_.messages.empty()) << port_.messages.front().text;
+
+  site_.asked.clear();
+  d.Download();
+  EXPECT_EQ(site_.asked.size(), 4u * 3) << "only the four dark Sundays";
+  EXPECT_TRUE(d.lastReport().cardsLeftOut.empty());
+}
+
+bool hasFile(const std::filesystem::path& file) {
+  return std::filesystem::exists(file);
+}
+
+// A refresh fills a new database beside the one in use and puts it in place only when it holds
+// at least as many dates, or the person agrees; otherwise nothing changes.
+TEST_F(ResultsDownloaderTest, RefreshReplacesTheDatabaseOnlyWithOneThatHoldsAsMuch) {
+  const CalendarDate today{2008, 3, 10};
+  const struct {
+    const char* what;
+    bool siteDown;
+    int datesOnSite;  // the newest dates the site answers for
+    std::vector<Answer> answers;
+    ResultsDownloader::RefreshOutcome outcome;
+    bool replaced;
+  } cases[] = {
+      {"site down",
+       true,
+       0,
+       {Answer::OK, Answer::OK, Answer::No},
+       ResultsDownloader::RefreshOutcome::Failed,
+       false},
+      {"fewer dates, kept",
+       false,
+       1,
+       {Answer::OK, Answer::OK, Answer::No, Answer::No},
+       ResultsDownloader::RefreshOutcome::Failed,
+       false},
+      {"fewer dates, replaced on request",
+       false,
+       1,
+       {Answer::OK, Answer::OK, Answer::No, Answer::Yes},
+       ResultsDownloader::RefreshOutcome::MustEnd,
+       true},
+      {"as many dates",
+       false,
+       2,
+       {Answer::OK, Answer::OK, Answer::No},
+       ResultsDownloader::RefreshOutcome::MustEnd,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    port_ = FakeUserPort();
+    reopen(1, today);
+    site_ = FakeSite();
+    storeRace("3/5/2008");
+    storeRace("3/6/2008");
+    session_.db->dbTrack->execute(
+        "INSERT INTO Bets (BetAmount, BetTypeID, Date, Bankroll) VALUES (5, 0, '3/5/2008', -5)");
+    for (int back = 1; back <= c.datesOnSite; ++back)
+      site_.pages[urlOf(1, today.addDays(-back), ChartCard::Evening, true)] = palmBeachPage(2);
+    site_.down = c.siteDown;
+    const std::string before = dumpRaces();
+    port_.answers.assign(c.answers.begin(), c.answers.end());
+    ResultsDownloader d(session_, site_.fetcher());
+    EXPECT_EQ(d.RefreshDB(), c.outcome);
+    EXPECT_FALSE(session_.FillingDatabase);
+    EXPECT_FALSE(hasFile(paths_.trackBase(Track(1), " refresh.mdb")));
+    if (!c.replaced) {
+      ASSERT_TRUE(session_.db) << "the database in use stays open";
+      EXPECT_EQ(dumpRaces(), before);
+      EXPECT_EQ(countOf(session_, "SELECT Count(*) FROM Bets"), "2");
+      continue;
+    }
+    EXPECT_FALSE(session_.db);
+    auto fresh = TrackDatabase::open(paths_.trackDatabase(Track(1)));
+    EXPECT_EQ(fresh->dbTrack->query("SELECT Count(DISTINCT Date) FROM Races").scalar(),
+              std::to_string(c.datesOnSite));
+    EXPECT_EQ(fresh->dbTrack->query("SELECT Count(*) FROM Bets").scalar(), "2") << "bets kept";
+    // The database it replaced is the backup.
+    auto backup = TrackDatabase::open(paths_.trackBackup(Track(1)));
+    EXPECT_EQ(backup->dbTrack->query("SELECT Count(*) FROM Races").scalar(), "2");
+  }
+}
+
+TEST_F(ResultsDownloaderTest, RefreshedRaceIdsFollowDateOrder) {
+  const CalendarDate today{2008, 3, 10};
+  open(1, today);
+  storeRace("3/9/2008");  // stored first, with the lowest RaceID
+  for (int back = 1; back <= 4; ++back) {
+    site_.pages[urlOf(1, today.addDays(-back), ChartCard::Afternoon, true)] = palmBeachPage(2);
+    site_.pages[urlOf(1, today.addDays(-back), ChartCard::Evening, true)] = palmBeachPage(2);
+  }
+  port_.answers = {Answer::OK, Answer::OK, Answer::No};
+  ResultsDownloader d(session_, site_.fetcher());
+  ASSERT_EQ(d.RefreshDB(), ResultsDownloader::RefreshOutcome::MustEnd);
+  auto db = TrackDatabase::open(paths_.trackDatabase(Track(1)));
+  const QueryResult r = db->dbTrack->query("SELECT RaceID, Date FROM Races ORDER BY RaceID");
+  ASSERT_EQ(r.rowCount(), 16u);
+  for (std::size_t i = 1; i < r.rowCount(); ++i)
+    EXPECT_LE(CalendarDate::parse(r.text(i - 1, "Date")).value(),
+              CalendarDate::parse(r.text(i, "Date")).value())
+        << r.text(i, "RaceID");
 }
 
 }  // namespace
