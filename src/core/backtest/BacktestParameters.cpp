@@ -110,6 +110,9 @@ std::expected<BacktestParameters, std::string> ReadBacktestParameters(
   if (!to) return std::unexpected(to.error());
   p.from = *from;
   p.to = *to;
+  if (p.from > p.to)
+    return std::unexpected("RaceID From (" + std::to_string(p.from) + ") is after RaceID To (" +
+                           std::to_string(p.to) + "): no race lies between them.");
   p.sweep = form.sweep;
   if (p.sweep) {
     std::int64_t combinations = 1;

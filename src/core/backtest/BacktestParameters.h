@@ -70,9 +70,9 @@ struct BacktestParameters {
   FactorWeights combination(std::int64_t index) const;
 };
 
-// Reads the form: the RaceIDs always, the factor rows only in a sweep. A box that holds no
-// number, a Step of 0 and a Step whose sign leads away from the Maximum (a loop that would
-// never end) are refused with a message that names the box.
+// Reads the form: the RaceIDs always, the factor rows only in a sweep. A From after the To, a
+// box that holds no number, a Step of 0 and a Step whose sign leads away from the Maximum (a loop
+// that would never end) are refused with a message that names the box.
 std::expected<BacktestParameters, std::string> ReadBacktestParameters(
     const BacktestForm& form, const HandicapSettings& settings);
 

@@ -57,6 +57,7 @@ void ResultsDownloader::Download(Job& job) {
     return;
   }
   reportPages_ = true;
+  report_ = {};
   s_.port->status("Downloading files...");
   s_.port->progress(0, 1);
   downloadOneDate();
@@ -189,6 +190,7 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
     const PageTally page = SplitChartPage(fetched.text, context_);
     tally.stored += page.stored;
     tally.alreadyStored += page.alreadyStored;
+    tally.runnersWithoutName += page.runnersWithoutName;
     s_.port->pumpEvents();
   }
   // A date whose pages could not all be fetched is not kept in part: it would count as stored
@@ -202,6 +204,7 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
   report_.racesStored += tally.stored;
   if (tally.stored > 0) ++report_.datesStored;
   report_.racesPassedOver += tally.alreadyStored;
+  report_.runnersWithoutName += tally.runnersWithoutName;
   report_.pagesNotRead += pagesNotRead;
   return DayOutcome::Stored;
 }
@@ -228,6 +231,7 @@ ResultsDownloader::PageTally ResultsDownloader::SplitChartPage(const std::string
   const int count = static_cast<int>(blocks.size()) - 1;
   if (reportPages_) s_.port->progress(0, std::max(count, 1));
   PageTally tally;
+  const int withoutNameBefore = context.runnersWithoutName;
   for (int i = 1; i <= count; ++i) {
     std::string& block = blocks[static_cast<size_t>(i)];
     block = replaceAll(block, "\r\n\r\n", "\r\n");
@@ -244,6 +248,7 @@ ResultsDownloader::PageTally ResultsDownloader::SplitChartPage(const std::string
     if (reportPages_) s_.port->progress(i, std::max(count, 1));
     s_.port->pumpEvents();
   }
+  tally.runnersWithoutName = context.runnersWithoutName - withoutNameBefore;
   return tally;
 }
 
