@@ -277,6 +277,14 @@ TEST_F(CliTest, BetsAddRefusesStakesAndPicksNoBettorMeans) {
 // says the run was cancelled.
 TEST_F(CliTest, BacktestRefusesNonsenseAndSaysWhenItWasCancelled) {
   ASSERT_EQ(cli({"--home", home(), "init"}).code, 0);
+  {
+    auto db = TrackDatabase::open(folder_ / "Data/Korvane Track 0.mdb");
+    for (int race = 1; race <= 10; ++race)
+      db->dbTrack->executeNative(
+          "INSERT INTO Races (Date, TimeofDay, RaceNumber, Grade, Length) "
+          "VALUES ('3/5/2008', 'Evening', " +
+          std::to_string(race) + ", 'C', 550)");
+  }
   const struct {
     std::vector<std::string> args;
     const char* message;
@@ -285,7 +293,7 @@ TEST_F(CliTest, BacktestRefusesNonsenseAndSaysWhenItWasCancelled) {
       {{"--selective", "low-pr=abc"}, "'abc' is not a whole number: low-pr takes whole numbers."},
       {{"--selective", "high-odds=1,2,3,4,5,6,7,8,9,x"}, "'x' is not a number: high-odds"},
       {{"--multiple", "abc"}, "'abc' is not a number: --multiple takes numbers."},
-      {{"--custom", "abc"}, "'abc' is not a custom bet pattern (123/123/12345"},
+      {{"--custom", "abc"}, "'abc' is not a custom bet pattern (12/12, 12/123"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--home", home(), "--yes", "backtest", "--single"};
@@ -340,7 +348,7 @@ TEST_F(CliTest, ToteParseRefusesACaptureBeyondItsBound) {
   const std::string big = (folder_ / "big.txt").string();
   std::ofstream(big) << std::string((1 << 20) + 1, '1');
   for (const std::string& file : {big, std::string("/dev/zero")}) {
-    const CliRun run = cli({"--home", home(), "tote", "parse", file});
+    const CliRun run = cli({"--home", home(), "tote", "parse", "--kind", "wps", file});
     EXPECT_EQ(run.code, 1) << file;
     EXPECT_EQ(run.err, file +
                            " is larger than 1024 KB: a capture of a tote viewer is a few KB of "
