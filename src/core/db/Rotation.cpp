@@ -102,8 +102,10 @@ void putCompactedInPlace(const RotationFiles& f, const RotationSteps& steps) {
 RotationSteps RotationSteps::real() {
   RotationSteps steps;
   steps.compact = [](const fs::path& from, const fs::path& to) {
-    auto db = Database::open(from);
-    db->compactInto(to);
+    Database::open(from)->compactInto(to);
+    // The copy is written with a rollback journal; it takes the log now, while nothing else
+    // holds it: switching at the next start would wait for every program reading it.
+    Database::open(to);
   };
   steps.link = [](const fs::path& from, const fs::path& to) {
     std::error_code ec;
