@@ -9,7 +9,25 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 build=build-fuzz
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+# Debian's default clang (14) cannot compile libstdc++'s std::expected; clang 16 and its
+# sanitizer and libFuzzer runtimes come from Debian's own packages.
+clang_version=16
+if ! command -v "clang++-$clang_version" >/dev/null ||
+  ! compgen -G "/usr/lib/llvm-$clang_version/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" \
+    >/dev/null; then
+  echo "== installing clang-$clang_version and its runtimes"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+    "clang-$clang_version" "libclang-rt-$clang_version-dev"
+fi
+# Clang 16 implements what libstdc++'s <expected> needs (conditionally trivial special members)
+# but still announces the concepts of 2019, for which the header offers nothing.
+cxx_flags="-D__cpp_concepts=202002L -Wno-builtin-macro-redefined -Wno-macro-redefined"
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="clang++-$clang_version" \
+  -DCMAKE_C_COMPILER="clang-$clang_version" -DCMAKE_CXX_FLAGS="$cxx_flags" \
   -DKORVANE_FUZZ=ON -DKORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 nice -n 10 cmake --build "$build" -j"$(nproc)" \
   --target korvane_chart_fuzzer korvane_payout_fuzzer korvane_entries_fuzzer korvane_tote_fuzzer \

@@ -6,18 +6,22 @@
 #          (once its compacted copy appears), at a chosen point of the rotation
 #          (KORVANE_KILL_IN_ROTATION), or on entering its N-th rename (strace, where installed);
 #          then the next command's start;
-#   fills  a fill of a new database killed at a random moment, then completed by a catch-up.
+#   fills  a fill of a new database killed at a random moment, then completed by a catch-up;
+#   readers  a command that commits while another program (the sqlite3 shell) holds the
+#          database open, reading or in a read transaction: the command must succeed with its
+#          work stored once, and the exit's rotation wait for the next exit.
 # After each round the database must pass the engine's integrity check, hold no race twice and
 # no day in part, and hold every day that a finished command stored.
 #
-# Usage: dbstress.sh [--pairs N] [--kills N] [--fills N] [--days N] [--cli PATH] [--sim PATH]
-#                    [--seed N] [--keep]
+# Usage: dbstress.sh [--pairs N] [--kills N] [--fills N] [--readers N] [--days N] [--cli PATH]
+#                    [--sim PATH] [--seed N] [--keep]
 # Prints the figures and exits 1 when any round found a corrupt database or lost or doubled data.
 set -uo pipefail
 
 pairs=10
 kills=10
 fills=4
+readers=0
 days=30
 seed=$RANDOM
 keep=0
@@ -29,6 +33,7 @@ while [ $# -gt 0 ]; do
     --pairs) pairs=$2; shift 2 ;;
     --kills) kills=$2; shift 2 ;;
     --fills) fills=$2; shift 2 ;;
+    --readers) readers=$2; shift 2 ;;
     --days) days=$2; shift 2 ;;
     --cli) cli=$2; shift 2 ;;
     --sim) sim=$2; shift 2 ;;
@@ -242,8 +247,58 @@ for i in $(seq "$fills"); do
   rm -rf "$fhome"
 done
 
+echo "commands while another program holds the database: $readers"
+[ "$readers" -gt 0 ] && start_home
+failed_after_save=0 bets_wrong=0 waited=0
+declare -A reader_codes=()
+for i in $(seq "$readers"); do
+  mdb=$(mdb_of "$home")
+  bets_before=$(sqlite3 "$mdb" "SELECT Count(*) FROM Bets")
+  hold="SELECT Count(*) FROM Races;"
+  how=open
+  if [ $((i % 2)) = 0 ]; then hold="BEGIN; $hold"; how=reading; fi
+  rm -f "$work/reader.in"
+  mkfifo "$work/reader.in"
+  sqlite3 "$mdb" <"$work/reader.in" >/dev/null 2>&1 &
+  reader=$!
+  exec 3>"$work/reader.in"
+  echo "$hold" >&3
+  sleep 0.2
+  day=
+  case $((i % 3)) in
+    0) day=$(random_date); what=download; cmd=(results download --date "$day") ;;
+    1) what=bet; cmd=(--yes bets add --type Win --amount 2 --picks 3 --won 1 --date "$(random_date)"
+         --tod Evening --race 1) ;;
+    2) what=bankroll; cmd=(bets reset-bankroll) ;;
+  esac
+  run "$home" "${cmd[@]}" >/dev/null 2>"$work/r.err"
+  rc=$?
+  exec 3>&-
+  wait $reader 2>/dev/null
+  reader_codes["$what $how exit $rc"]=$((${reader_codes["$what $how exit $rc"]:-0} + 1))
+  grep -q "the database is open in another program" "$work/r.err" && waited=$((waited + 1))
+  if [ $rc != 0 ] && ! grep -q "already in the database" "$work/r.err"; then
+    failed_after_save=$((failed_after_save + 1))
+    echo "  reader $i ($what, $how): exit $rc: $(tr '\n' ' ' <"$work/r.err" | cut -c1-160)"
+  fi
+  finished "$day" $rc "$work/r.err"
+  bets_after=$(sqlite3 "$mdb" "SELECT Count(*) FROM Bets")
+  want_bets=$bets_before
+  [ $what = bet ] && want_bets=$((bets_before + 1))
+  if [ "$bets_after" != "$want_bets" ]; then
+    bets_wrong=$((bets_wrong + 1))
+    echo "  reader $i ($what, $how): $bets_after bets, $want_bets expected"
+  fi
+  check "$home" "reader $i" || start_home
+done
+if [ "$readers" -gt 0 ]; then
+  for k in "${!reader_codes[@]}"; do echo "  $k: ${reader_codes[$k]}"; done | sort
+  echo "  failed after saving: $failed_after_save, bets stored other than once: $bets_wrong," \
+    "exits that told the rotation waits: $waited"
+fi
+
 echo "rounds $rounds: corrupt $corrupt, lost $lost, doubled $doubled, in part $partial" \
   "(rounds that found the database corrupt or gone, a stored day lost, a race stored twice, a" \
   "day stored in part); commands refused while another held the track: $refused; kills that" \
   "left no database: $without_database, left a compacted copy for the next start: $copy_left"
-[ $((corrupt + lost + doubled + partial)) = 0 ]
+[ $((corrupt + lost + doubled + partial + ${failed_after_save:-0} + ${bets_wrong:-0})) = 0 ]

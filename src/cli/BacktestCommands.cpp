@@ -17,6 +17,7 @@
 #include "cli/TextTables.h"
 #include "core/backtest/Backtest.h"
 #include "core/backtest/BacktestTexts.h"
+#include "core/backtest/CustomPattern.h"
 #include "core/backtest/RaceCalendar.h"
 #include "core/backtest/RaceReturns.h"
 #include "core/backtest/RaceSpan.h"
@@ -47,10 +48,22 @@ struct BacktestOptions {
 constexpr std::array<const char*, kSweepFactors> kRangeFlags = {"--speed", "--break", "--close",
                                                                 "--class", "--trouble"};
 
-// One value for all ten kinds, or ten values, one per kind.
+enum class BoxNumber { Whole, Decimal };
+
+// One value for all ten kinds, or ten values, one per kind; each must be a number (the window's
+// boxes may stand empty, a value given here may not).
 void fillBoxes(std::array<std::string, kBetKinds>& boxes, const std::string& values,
-               const std::string& option) {
+               const std::string& option, BoxNumber number) {
   const std::vector<std::string_view> pieces = split(values, ",");
+  for (std::string_view piece : pieces) {
+    const bool reads =
+        number == BoxNumber::Whole ? ToInteger16(piece).has_value() : ToDouble(piece).has_value();
+    if (!reads)
+      throw CommandFailed("'" + std::string(piece) + "' is not " +
+                          (number == BoxNumber::Whole ? "a whole number" : "a number") + ": " +
+                          option + " takes " +
+                          (number == BoxNumber::Whole ? "whole numbers" : "numbers") + ".");
+  }
   if (pieces.size() == 1) {
     boxes.fill(std::string(pieces[0]));
   } else if (pieces.size() == kBetKinds) {
@@ -74,16 +87,16 @@ void readRules(SelectiveBetForm& bets, const std::vector<std::string>& rules) {
     const std::string values = rule.substr(equals + 1);
     if (name == "low-pr") {
       bets.lowPR = true;
-      fillBoxes(bets.prLow, values, "low-pr");
+      fillBoxes(bets.prLow, values, "low-pr", BoxNumber::Whole);
     } else if (name == "high-pr") {
       bets.highPR = true;
-      fillBoxes(bets.prHigh, values, "high-pr");
+      fillBoxes(bets.prHigh, values, "high-pr", BoxNumber::Whole);
     } else if (name == "low-odds") {
       bets.lowOdds = true;
-      fillBoxes(bets.oddsLow, values, "low-odds");
+      fillBoxes(bets.oddsLow, values, "low-odds", BoxNumber::Decimal);
     } else if (name == "high-odds") {
       bets.highOdds = true;
-      fillBoxes(bets.oddsHigh, values, "high-odds");
+      fillBoxes(bets.oddsHigh, values, "high-odds", BoxNumber::Decimal);
     } else {
       throw CommandFailed("Unknown selective rule '" + name +
                           "' (low-pr, high-pr, low-odds, high-odds).");
@@ -107,7 +120,13 @@ BacktestForm formOf(const BacktestOptions& o, const RaceSpan& span, bool selecti
   if (selective) readRules(form.bets, o.selective);
   if (!o.multiple.empty()) {
     form.bets.betMultiple = true;
-    fillBoxes(form.bets.multiple, o.multiple, "--multiple");
+    fillBoxes(form.bets.multiple, o.multiple, "--multiple", BoxNumber::Decimal);
+  }
+  if (!FindCustomPattern(o.custom)) {
+    std::string known;
+    for (const CustomPattern& pattern : CustomPatterns())
+      known += (known.empty() ? "" : ", ") + std::string(pattern.text);
+    throw CommandFailed("'" + o.custom + "' is not a custom bet pattern (" + known + ").");
   }
   form.customPattern = o.custom;
   if (!o.outOfSample.empty()) {
@@ -280,8 +299,15 @@ void runBacktest(CliContext& ctx, const BacktestOptions& o, bool selective) {
   const RaceSpan span = ReadRaceSpan(*s.db->dbTrack);
   const BacktestForm form = formOf(o, span, selective);
   Backtest backtest;
+  const int told = ctx.port().messagesShown();
   auto prepared = backtest.StartBacktest(form, s.settings, ctx.port());
-  if (!prepared) throw CommandFailed("");
+  // Refused parameters are told already; a question answered No (or with no answer at the end
+  // of the input) is not.
+  if (!prepared)
+    throw CommandFailed(ctx.port().messagesShown() > told
+                            ? ""
+                            : "The backtest was cancelled; nothing was run.  Answer y, or give "
+                              "--yes, to run it.");
   const std::int64_t iterations = prepared->parameters.combinations();
   const std::unique_ptr<BacktestRun> run =
       backtest.LaunchBacktest(std::move(*prepared), s.settings, ctx.port(), o.threads);

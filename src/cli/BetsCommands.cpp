@@ -9,6 +9,7 @@
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/bets/BetAnalysis.h"
+#include "core/bets/BetKinds.h"
 #include "core/bets/BetRecords.h"
 #include "core/handicap/EntriesUrl.h"
 
@@ -51,8 +52,11 @@ BetEntry betFrom(const AddOptions& o, Track track) {
                         "' is not a kind of bet (0 to 9, or Win, Place, Show, Perfecta, Quinela, "
                         "Quinela Box, Trifecta, Trifecta Box, Pick 3, Superfecta).");
   bet.kind = *kind;
-  bet.amount = o.amount.starts_with('$') ? o.amount : "$" + o.amount;
+  if (const auto fault = stakeFault(o.amount)) throw CommandFailed(*fault);
+  const std::string_view amount = trimSpaces(o.amount);
+  bet.amount = amount.starts_with('$') ? std::string(amount) : "$" + std::string(amount);
   bet.picks = parsePicks(o.picks);
+  if (const auto fault = picksFault(bet.kind, bet.picks)) throw CommandFailed(*fault);
   if (!AmountWonValid(o.won)) throw CommandFailed(kInvalidAmountWon);
   bet.amountWon = o.won;
   const auto date = CalendarDate::parse(o.date);

@@ -52,7 +52,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   app.add_option("--wait", ctx.waitSeconds,
                  "Seconds to wait while another program works on the track (default: refuse at "
                  "once)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(wholeRange(0, 86400, "a number of seconds"));
 
   addTrackCommands(app, ctx);
   addSettingsCommands(app, ctx);

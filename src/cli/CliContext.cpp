@@ -2,16 +2,21 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "core/app/PrepareHome.h"
 #include "core/app/TrackCreation.h"
 #include "core/base/AppPaths.h"
 #include "core/base/Product.h"
 #include "core/base/Track.h"
+#include "core/base/UserPort.h"
 #include "core/db/DatabaseLifecycle.h"
 
 namespace korvane {
+
+namespace fs = std::filesystem;
 
 ConsolePort& CliContext::port() {
   if (!port_) port_ = std::make_unique<ConsolePort>(out, err, in, yes, isatty(STDERR_FILENO) != 0);
@@ -41,8 +46,19 @@ Session& CliContext::session() {
     today = *parsed;
   }
   const HomeLocation where = homeLocation();
+  std::error_code ec;
+  if (fs::exists(where.home, ec) && !fs::is_directory(where.home, ec))
+    throw CommandFailed("The application home " + where.home.string() +
+                        " is a file, not a folder.  Give --home a folder (one that does not "
+                        "exist yet is made).");
   AppPaths paths(where.home);
-  prepareHome(paths, where.sharedFiles);
+  try {
+    prepareHome(paths, where.sharedFiles);
+  } catch (const fs::filesystem_error& e) {
+    throw CommandFailed("The application home " + where.home.string() +
+                        " could not be made ready: " + e.code().message() + " (" +
+                        e.path1().string() + ").");
+  }
   session_ = std::make_unique<Session>(std::move(paths), port(), today);
   session_->selectTrack(*track);
   session_->programName = "korvane-cli" + command;
@@ -94,7 +110,13 @@ Session& CliContext::openSession() {
 }
 
 void closeDatabase(Session& s) {
-  if (s.db && !CloseTheDatabase(s)) throw CommandFailed("The database was not closed cleanly.");
+  // The command's work was committed before the exit's rotation, which leaves the database
+  // whole when it fails: the command did its work, and a second run would do it twice.
+  if (s.db && !CloseTheDatabase(s))
+    s.port->message(
+        "The work of this command is stored in the database; only its compaction at the end "
+        "failed, as told above.  The next exit tries it again.",
+        Icon::Warning);
 }
 
 void abandonDatabase(Session& s) {

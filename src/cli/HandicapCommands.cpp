@@ -111,7 +111,8 @@ void addHandicapCommands(CLI::App& app, CliContext& ctx) {
   auto* card = app.add_subcommand(
       "card", "Download the entries of a date and print the handicapped card of each race");
   addProgramOptions(card, *cardOptions);
-  card->add_option("--race", cardOptions->race, "Only this race")->check(CLI::PositiveNumber);
+  card->add_option("--race", cardOptions->race, "Only this race")
+      ->check(wholeRange(1, 99, "a race number"));
   card->add_flag("--csv", cardOptions->csv, "Comma-separated values, one line per dog");
   card->add_flag("--chances", cardOptions->chances,
                  "Each dog's win chance and fair odds from the track's fitted chances");

@@ -3,6 +3,7 @@
 #include "cli/CliContext.h"
 #include "cli/Commands.h"
 #include "cli/ForwardingPort.h"
+#include "core/base/NumberedError.h"
 #include "core/db/DatabaseLifecycle.h"
 #include "core/results/ResultsDownloader.h"
 
@@ -58,6 +59,8 @@ void addResultsCommands(CLI::App& app, CliContext& ctx) {
     const bool cardsLeftOut = !downloader.lastReport().cardsLeftOut.empty();
     closeDatabase(s);
     if (outcome != ResultsDownloader::Outcome::Stored) throw CommandFailed("");
+    ctx.out << dateStoredText(downloader.lastReport().racesStored, *d)
+            << readingNotesText(downloader.lastReport()) << std::endl;
     // A card of the date was not stored: the job is not done (the message named it).
     if (cardsLeftOut) throw CommandFailed("");
   });
@@ -89,7 +92,19 @@ void addResultsCommands(CLI::App& app, CliContext& ctx) {
     ResultsDownloader downloader(s);
     downloader.fillDays = *days;
     s.FillingDatabase = true;
-    downloader.Download();
+    try {
+      downloader.Download();
+    } catch (const NumberedError& e) {
+      // A full or failing disk: the days stored before it stay stored, and the person learns
+      // which they are.
+      s.FillingDatabase = false;
+      ctx.out << fillSummaryText(downloader.lastReport()) << std::endl;
+      abandonDatabase(s);
+      throw CommandFailed(std::to_string(e.number()) + "\n" + e.description() +
+                          "\nThe fill stopped there; what it stored before (above) is kept.  "
+                          "Run it again once the cause is mended: it passes over the dates "
+                          "already stored.");
+    }
     s.FillingDatabase = false;
     const auto outcome = downloader.lastOutcome();
     ctx.out << fillSummaryText(downloader.lastReport()) << std::endl;

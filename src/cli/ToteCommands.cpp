@@ -64,7 +64,7 @@ void addValueOptions(CLI::App* command, ToteOptions& o) {
   command->add_option("--date", o.date, "The date of the race card, M/D/YYYY");
   command->add_option("--tod", o.tod, "The card: Afternoon or Evening");
   command->add_option("--race", o.race, "The race of the card (default: the tote's race)")
-      ->check(CLI::PositiveNumber);
+      ->check(wholeRange(1, 99, "a race number"));
   command
       ->add_option("--takeout", o.takeout, "The takeout in percent (default: the track's setting)")
       ->check(CLI::Range(0, 100));
@@ -186,12 +186,19 @@ std::optional<ToteGrid> chancesFor(Session* s, const CardForTote& card, const To
   }
 }
 
+// Read up to one byte past the bound, so that an endless file (a device, a pipe) stops too.
 std::string readCapture(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw CommandFailed("Cannot read " + file + ".");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text(kMostCaptureBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) throw CommandFailed("Cannot read " + file + ".");
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMostCaptureBytes)
+    throw CommandFailed(file + " is larger than " + std::to_string(kMostCaptureBytes / 1024) +
+                        " KB: a capture of a tote viewer is a few KB of text, so it was not "
+                        "read.");
+  return text;
 }
 
 Table tableOf(const std::string& kind) {
@@ -388,7 +395,7 @@ void addToteCommands(CLI::App& app, CliContext& ctx) {
       "until the race changes or Ctrl+C");
   log->add_option("--every", logOptions->every, "Seconds between snapshots")
       ->required()
-      ->check(CLI::PositiveNumber);
+      ->check(wholeRange(1, 3600, "a number of seconds"));
   log->add_option("--out", logOptions->out, "The CSV file appended to")->required();
   log->add_flag("--until-post", logOptions->untilPost,
                 "Stop after the first snapshot at 0 minutes to post");

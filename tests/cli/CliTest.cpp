@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "cli/CliApp.h"
@@ -215,15 +217,142 @@ TEST_F(CliTest, BetsAreRecordedListedAndAnalysedFromTheShell) {
   const std::vector<std::pair<std::string, std::string>> refusals = {
       {"--type", "Exacta"}, {"--picks", "9"}, {"--won", "-3"}, {"--date", "2/30/2008"}};
   for (const auto& [option, value] : refusals) {
-    std::map<std::string, std::string> given = {{"--type", "Win"},
-                                                {"--amount", "2"},
-                                                {"--date", "3/5/2008"},
-                                                {"--tod", "Evening"},
-                                                {"--race", "1"}};
+    std::map<std::string, std::string> given = {{"--type", "Win"},    {"--amount", "2"},
+                                                {"--picks", "3"},     {"--date", "3/5/2008"},
+                                                {"--tod", "Evening"}, {"--race", "1"}};
     given[option] = value;
     std::vector<std::string> args = {"add"};
     for (const auto& [name, text] : given) args.insert(args.end(), {name, text});
     EXPECT_EQ(bets(args).code, 1) << option;
+  }
+}
+
+// Bets no bettor means are refused, each with its own message, and nothing is stored.
+TEST_F(CliTest, BetsAddRefusesStakesAndPicksNoBettorMeans) {
+  ASSERT_EQ(cli({"--home", home(), "init"}).code, 0);
+  const struct {
+    const char* type;
+    const char* amount;
+    const char* picks;
+    const char* message;
+  } cases[] = {
+      {"Win", "-5", "3", "'-5' is not an amount to bet: whole dollars from $1 to $10000."},
+      {"Win", "0", "3", "'0' is not an amount to bet"},
+      {"Win", "1e9", "3", "'1e9' is not an amount to bet"},
+      {"Win", "10001", "3", "'10001' is not an amount to bet"},
+      {"Win", "2.50", "3", "'2.50' is not an amount to bet"},
+      {"Win", "$", "3", "'$' is not an amount to bet"},
+      {"Perfecta", "2", "3,3", "Post 3 is picked twice: the picks of a Perfecta bet are different"},
+      {"Trifecta Box", "2", "1,4,1", "Post 1 is picked twice"},
+      {"Superfecta", "2", "1,2,3,2", "Post 2 is picked twice"},
+      {"Trifecta", "2", "3,5", "A Trifecta bet takes 3 picks; 2 were given."},
+      {"Win", "2", "", "A Win bet takes 1 pick; none was given."},
+      {"Show", "2", "1,2", "A Show bet takes 1 pick; 2 were given."},
+      {"Superfecta", "2", "1,2,3", "A Superfecta bet takes 4 picks; 3 were given."},
+      {"Quinela", "2", "0,3", "'0' is not a post (1 to 8)."},
+      {"Win", "2", "9", "'9' is not a post (1 to 8)."},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = cli({"--home", home(), "--yes", "bets", "add", "--type", c.type, "--amount",
+                            c.amount, "--picks", c.picks, "--won", "1", "--date", "3/5/2008",
+                            "--tod", "Evening", "--race", "1"});
+    EXPECT_EQ(run.code, 1) << c.type << " " << c.amount << " " << c.picks;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(cli({"--home", home(), "bets", "list", "--csv"}).out.find("\n1,"), std::string::npos)
+      << "a refused bet was stored";
+
+  // What a bettor means still goes: the largest stake, a Pick 3 on one post in each race.
+  for (const auto& [type, amount, picks] :
+       {std::tuple{"Win", "$10000", "8"}, std::tuple{"Pick 3", "2", "4,4,4"},
+        std::tuple{"Quinela Box", " 3 ", "1,2,3"}}) {
+    const CliRun run = cli({"--home", home(), "--yes", "bets", "add", "--type", type, "--amount",
+                            amount, "--picks", picks, "--won", "1", "--date", "3/5/2008", "--tod",
+                            "Evening", "--race", "1"});
+    EXPECT_EQ(run.code, 0) << type << ": " << run.err;
+  }
+}
+
+// Backtest values that make no run are refused naming the value; a question left unanswered
+// says the run was cancelled.
+TEST_F(CliTest, BacktestRefusesNonsenseAndSaysWhenItWasCancelled) {
+  ASSERT_EQ(cli({"--home", home(), "init"}).code, 0);
+  {
+    auto db = TrackDatabase::open(folder_ / "Data/Korvane Track 0.mdb");
+    for (int race = 1; race <= 10; ++race)
+      db->dbTrack->executeNative(
+          "INSERT INTO Races (Date, TimeofDay, RaceNumber, Grade, Length) "
+          "VALUES ('3/5/2008', 'Evening', " +
+          std::to_string(race) + ", 'C', 550)");
+  }
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--from", "10", "--to", "5"}, "The RaceID From of 10 is above the RaceID To of 5"},
+      {{"--selective", "low-pr=abc"}, "'abc' is not a whole number: low-pr takes whole numbers."},
+      {{"--selective", "high-odds=1,2,3,4,5,6,7,8,9,x"}, "'x' is not a number: high-odds"},
+      {{"--multiple", "abc"}, "'abc' is not a number: --multiple takes numbers."},
+      {{"--custom", "abc"}, "'abc' is not a custom bet pattern (12/12, 12/123"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--home", home(), "--yes", "backtest", "--single"};
+    if (c.args[0] != "--from") args.insert(args.end(), {"--from", "1", "--to", "5"});
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliRun run = cli(args);
+    EXPECT_EQ(run.code, 1) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("-4 races"), std::string::npos) << run.err;
+  }
+  const CliRun unanswered =
+      cli({"--home", home(), "backtest", "--single", "--from", "1", "--to", "5"});
+  EXPECT_EQ(unanswered.code, 1);
+  EXPECT_NE(unanswered.err.find("Continue? [y/N]"), std::string::npos) << unanswered.err;
+  EXPECT_NE(unanswered.err.find("The backtest was cancelled; nothing was run."), std::string::npos)
+      << unanswered.err;
+}
+
+// Values out of range name what the option takes; a home that is a file says so plainly.
+TEST_F(CliTest, OutOfRangeValuesAndAFileAsHomeGetPlainMessages) {
+  const std::string capture = (folder_ / "capture.txt").string();
+  std::ofstream(capture) << "x";
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--wait", "-1", "stats", "post-bias"}, "'-1' is not a number of seconds from 0 to 86400"},
+      {{"card", "--date", "3/5/2008", "--tod", "Evening", "--race", "0"},
+       "'0' is not a race number from 1 to 99"},
+      {{"tote", "parse", capture, "--race", "0"}, "'0' is not a race number from 1 to 99"},
+      {{"tote", "log", "--every", "0", "--out", capture},
+       "'0' is not a number of seconds from 1 to 3600"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--home", home()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliRun run = cli(args);
+    EXPECT_EQ(run.code, 2) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("1797693134862315"), std::string::npos) << run.err;
+  }
+
+  const CliRun fileHome = cli({"--home", capture, "init"});
+  EXPECT_EQ(fileHome.code, 1);
+  EXPECT_EQ(fileHome.err, "The application home " + capture +
+                              " is a file, not a folder.  Give --home a folder (one that does "
+                              "not exist yet is made).\n");
+}
+
+// A capture larger than any tote viewer's is not read, however it goes on.
+TEST_F(CliTest, ToteParseRefusesACaptureBeyondItsBound) {
+  const std::string big = (folder_ / "big.txt").string();
+  std::ofstream(big) << std::string((1 << 20) + 1, '1');
+  for (const std::string& file : {big, std::string("/dev/zero")}) {
+    const CliRun run = cli({"--home", home(), "tote", "parse", "--kind", "wps", file});
+    EXPECT_EQ(run.code, 1) << file;
+    EXPECT_EQ(run.err, file +
+                           " is larger than 1024 KB: a capture of a tote viewer is a few KB of "
+                           "text, so it was not read.\n");
   }
 }
 

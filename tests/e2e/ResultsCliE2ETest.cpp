@@ -48,6 +48,12 @@ TEST_F(ResultsCli, DownloadGivesTheProgramsMessages) {
 
   const CliResult first = download("4/2/2008");
   EXPECT_EQ(first.code, 0) << first.err;
+  {
+    auto db = Database::open((folder_ / "Data/Korvane Track 1.mdb").string());
+    const std::string races = db->query("SELECT count(*) FROM Races").scalar();
+    ASSERT_NE(races, "0");
+    EXPECT_EQ(first.out, "Stored " + races + " races from 4/2/2008.\n");
+  }
   const CliResult again = download("4/2/2008");
   EXPECT_EQ(again.code, 1);
   EXPECT_EQ(again.err, "Races from 4/2/2008 are already in the database!\n");

@@ -5,6 +5,7 @@
 
 #include "core/base/AppPaths.h"
 #include "core/base/DurableFiles.h"
+#include "core/db/Rotation.h"
 
 namespace korvane {
 
@@ -58,6 +59,12 @@ MadeTrackFiles initTrackFiles(const AppPaths& paths, Track track) {
     if (!fs::is_regular_file(paths.templateDatabase(), ec))
       throw std::runtime_error("The template " + paths.templateDatabase().string() +
                                " is missing.");
+    // A copy of a damaged template would be a database that no command can use.
+    if (const auto fault = trackDatabaseFault(paths.templateDatabase()))
+      throw std::runtime_error("The template " + paths.templateDatabase().string() +
+                               " is damaged (" + *fault +
+                               "); no race database was made from it.  Remove it, and the "
+                               "program writes a new one when it next starts.");
     made.keptAside = keepLeftoversAside(paths, track);
   }
   if (copyWhereAbsent(paths.templateDatabase(), paths.trackDatabase(track)))

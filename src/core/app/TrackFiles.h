@@ -29,7 +29,8 @@ std::vector<KeptAside> keepLeftoversAside(const AppPaths& paths, Track track);
 
 // Gives a track its database and handicap settings from the templates where they are absent
 // (after keepLeftoversAside, when it makes the database). Never overwrites. Throws
-// std::runtime_error with the program's message when a template is missing or a copy fails.
+// std::runtime_error with the program's message when a template is missing, the database
+// template is damaged, or a copy fails.
 // The track must be claimed (ClaimTheTrack): its repair restores a database before any is made.
 MadeTrackFiles initTrackFiles(const AppPaths& paths, Track track);
 

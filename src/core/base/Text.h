@@ -14,6 +14,13 @@ namespace korvane {
 std::string_view trimSpaces(std::string_view text);
 // Spaces and tabs off both ends.
 std::string_view trimSpacesAndTabs(std::string_view text);
+// White space of every kind off both ends: blanks, tabs, line breaks and other control bytes,
+// the no-break space of single-byte pages (0xA0) and the Unicode spaces written in UTF-8.
+std::string_view trimWhiteSpace(std::string_view text);
+// Whether a name names anything: false when it holds nothing but white space (as
+// trimWhiteSpace takes it) and ASCII punctuation. Any other character counts, letters of every
+// script included.
+bool namesSomething(std::string_view name);
 
 // Every occurrence of `from` replaced, left to right in one pass without overlaps, so
 // "2...40" with ".." -> "." gives "2..40". An empty `from` changes nothing.

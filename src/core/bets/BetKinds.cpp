@@ -36,6 +36,45 @@ std::optional<int> parseBetKind(std::string_view text) {
   return std::nullopt;
 }
 
+std::optional<std::string> stakeFault(std::string_view amount) {
+  std::string_view digits = trimSpaces(amount);
+  if (digits.starts_with('$')) digits.remove_prefix(1);
+  const std::string bound = "whole dollars from $1 to $" + std::to_string(kMostDollarsBet) + ".";
+  long dollars = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), dollars);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+      dollars < 1 || dollars > kMostDollarsBet)
+    return "'" + std::string(amount) + "' is not an amount to bet: " + bound;
+  return std::nullopt;
+}
+
+std::optional<std::string> picksFault(int kind, const std::array<std::string, kPickLists>& picks) {
+  const BetKind* k = BetKindById(kind);
+  if (!k) return "There is no kind of bet " + std::to_string(kind) + ".";
+  int given = 0;
+  for (const std::string& pick : picks) {
+    if (pick.empty()) continue;
+    ++given;
+    if (pick.size() != 1 || pick[0] < '1' || pick[0] > '0' + kPostCount)
+      return "'" + pick + "' is not a post (1 to " + std::to_string(kPostCount) + ").";
+  }
+  if (given != k->picksUsed)
+    return "A " + std::string(k->caption) + " bet takes " + counted(k->picksUsed, "pick", "picks") +
+           "; " +
+           (given == 0 ? std::string("none was given.")
+                       : counted(given, "was", "were") + " given.");
+  for (std::size_t a = 0; a < picks.size(); ++a)
+    for (std::size_t b = a + 1; b < picks.size(); ++b)
+      if (kind != 8 && !picks[a].empty() && picks[a] == picks[b])
+        return "Post " + picks[a] + " is picked twice: the picks of a " + k->caption +
+               " bet are different posts.";
+  // Picks go in their lists from the first on: a gap would leave a list unread.
+  for (int i = 0; i < k->picksUsed; ++i)
+    if (picks[static_cast<std::size_t>(i)].empty())
+      return "A " + std::string(k->caption) + " bet takes its picks in order, from the first.";
+  return std::nullopt;
+}
+
 std::string BetText(int kind, std::string_view amount,
                     const std::array<std::string, kPickLists>& picks) {
   const BetKind* k = BetKindById(kind);

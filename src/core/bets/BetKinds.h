@@ -36,6 +36,19 @@ inline constexpr int kDefaultBetKind = 1;      // "Place"
 inline constexpr int kPickLists = 4;
 inline constexpr int kPostCount = 8;
 
+// The most one bet may stake, in whole dollars: far above any stake at a track's windows, far
+// below what would upset the bankroll's sums.
+inline constexpr long kMostDollarsBet = 10000;
+
+// Why an amount typed for a bet is no stake: it must be whole dollars from 1 to
+// kMostDollarsBet ("$" in front optional). nullopt when it is one.
+std::optional<std::string> stakeFault(std::string_view amount);
+
+// Why the picks (a post "1" to "8" in each pick list used, "" for none) do not make a bet of the
+// kind: it takes exactly its picksUsed picks, all different posts except in a Pick 3, whose
+// picks are in three races. nullopt when they do.
+std::optional<std::string> picksFault(int kind, const std::array<std::string, kPickLists>& picks);
+
 // The text of a bet as the window shows and confirms it ("$2 Perfecta 3/5"): amount is the
 // amount text as shown, picks the selected post of each pick list ("" for none).
 std::string BetText(int kind, std::string_view amount,

@@ -90,8 +90,20 @@ OpenResult OpenTheDatabase(Session& s) {
     s.db = TrackDatabase::open(file);
   } catch (const NumberedError& e) {
     s.db.reset();
+    // A first open switches the file to its log, which waits in vain while another program
+    // reads it: the engine's bare "database is locked" would not say which.
+    if ((e.number() & 0xff) == SQLITE_BUSY && openElsewhere(file))
+      return {OpenOutcome::Failed, e.description(),
+              "The race database " + file.string() +
+                  " could not be opened: the database is open in another program, which is "
+                  "reading it.  Close that program (a database browser, a backup tool, a "
+                  "script) and try again; nothing was changed."};
     std::string error = std::to_string(e.number()) + "\n" + e.description();
-    std::string message = openFailureMessage(file, error);
+    const fs::path backup = s.paths.trackBackup(s.track());
+    std::error_code missing;
+    const bool backupIntact = fs::exists(backup, missing) && !trackDatabaseFault(backup);
+    std::string message =
+        openFailureMessage(file, error, backupIntact ? std::optional(backup) : std::nullopt);
     return {OpenOutcome::Failed, std::move(error), std::move(message)};
   }
   s.port->pumpEvents();
@@ -99,9 +111,16 @@ OpenResult OpenTheDatabase(Session& s) {
   return {OpenOutcome::Opened, {}, {}};
 }
 
-std::string openFailureMessage(const fs::path& file, const std::string& error) {
-  return "The race database " + file.string() + " exists but could not be opened:\n\n" + error +
-         "\n\nThe file has been left as it is.  Korvane will now end.";
+std::string openFailureMessage(const fs::path& file, const std::string& error,
+                               const std::optional<fs::path>& intactBackup) {
+  std::string text = "The race database " + file.string() + " exists but could not be opened:\n\n" +
+                     error + "\n\nThe file has been left as it is.";
+  if (intactBackup)
+    text += "  Its backup " + intactBackup->string() +
+            " beside it is intact (as of the last exit before this one): to go back to it, move "
+            "the database aside and copy the backup to " +
+            file.filename().string() + ".";
+  return text + "  Korvane will now end.";
 }
 
 namespace {
@@ -118,6 +137,9 @@ bool CloseTheDatabase(Session& s, const RotationSteps& steps) {
     s.db.reset();
     rotateTrackFiles(s.paths, s.track(), steps);
     s.port->pumpEvents();
+    return true;
+  } catch (const DatabaseHeldElsewhere&) {
+    s.port->message(kCompactionWaitsMessage, Icon::Information);
     return true;
   } catch (const fs::filesystem_error& e) {
     reportCloseFailure(*s.port, e.code().value(),

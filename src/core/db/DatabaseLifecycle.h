@@ -49,17 +49,25 @@ struct OpenResult {
 // download.
 OpenResult OpenTheDatabase(Session& s);
 
-// Message for a database file that exists but would not open.
-std::string openFailureMessage(const std::filesystem::path& file, const std::string& error);
+// Message for a database file that exists but would not open; it names the backup beside it
+// when that one is intact.
+std::string openFailureMessage(const std::filesystem::path& file, const std::string& error,
+                               const std::optional<std::filesystem::path>& intactBackup = {});
 
 // Why a database file (existing or to be made) cannot be written: the file or its folder is
 // read-only. nullopt when it can.
 std::optional<std::string> whyUnwritable(const std::filesystem::path& file);
 
+// Told when the exit's rotation waits because another program holds the database open.
+inline constexpr const char* kCompactionWaitsMessage =
+    "Your work is saved, but the database is open in another program, so its compaction and "
+    "backup wait for the next exit.";
+
 // Closes the database and rotates its files (rotateTrackFiles): ".mdb" becomes ".bak" and a
 // compacted copy, made as "2.mdb", becomes ".mdb". Any failure is reported with "Error in
-// CloseTheDatabase" and leaves the database whole under its name. Returns true when the whole
-// rotation ran.
+// CloseTheDatabase" and leaves the database whole under its name. While another program holds
+// the database open, the rotation waits for the next exit (kCompactionWaitsMessage, not a
+// failure: everything committed is stored). Returns true when the rotation ran or waits.
 bool CloseTheDatabase(Session& s, const RotationSteps& steps = RotationSteps::real());
 
 // Loads the track's handicapping settings into the session and refreshes the menus.

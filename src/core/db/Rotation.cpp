@@ -1,6 +1,8 @@
 #include "core/db/Rotation.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <system_error>
@@ -58,6 +60,11 @@ bool writtenAfter(const fs::path& file, const fs::path& copy) {
   return !ec1 && !ec2 && written > made;
 }
 
+[[noreturn]] void throwHeldElsewhere(const fs::path& database) {
+  throw DatabaseHeldElsewhere("The race database " + database.string() +
+                              " is open in another program.");
+}
+
 void removeIfThere(const fs::path& file) {
   std::error_code ec;
   fs::remove(file, ec);
@@ -95,8 +102,10 @@ void putCompactedInPlace(const RotationFiles& f, const RotationSteps& steps) {
 RotationSteps RotationSteps::real() {
   RotationSteps steps;
   steps.compact = [](const fs::path& from, const fs::path& to) {
-    auto db = Database::open(from);
-    db->compactInto(to);
+    Database::open(from)->compactInto(to);
+    // The copy is written with a rollback journal; it takes the log now, while nothing else
+    // holds it: switching at the next start would wait for every program reading it.
+    Database::open(to);
   };
   steps.link = [](const fs::path& from, const fs::path& to) {
     std::error_code ec;
@@ -112,8 +121,24 @@ RotationSteps RotationSteps::real() {
   return steps;
 }
 
+bool openElsewhere(const fs::path& database) {
+  const int fd = ::open(database.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // The engine's shared lock range of the file (its "shared" bytes past the pending byte at
+  // 1 GiB); locks of this process never show here, so only other processes count.
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = 0x40000000 + 2;
+  probe.l_len = 510;
+  const bool held = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+  ::close(fd);
+  return held;
+}
+
 void rotateTrackFiles(const AppPaths& paths, Track track, const RotationSteps& steps) {
   const RotationFiles f(paths, track);
+  if (openElsewhere(f.database)) throwHeldElsewhere(f.database);
   const fs::path compactedPart = temporaryBeside(f.compacted);
   // Left by an earlier exit that failed: they would stand in this one's way.
   removeIfThere(f.compacted);
@@ -126,10 +151,13 @@ void rotateTrackFiles(const AppPaths& paths, Track track, const RotationSteps& s
 
   // Every connection has closed, so the engine has folded its log into the file; a log still
   // there holds commits that are in no file yet, and the database must not leave its name.
-  if (hasLoggedCommits(f.database))
+  if (hasLoggedCommits(f.database)) {
+    // Opened by another program while the copy was made.
+    if (openElsewhere(f.database)) throwHeldElsewhere(f.database);
     throw DbError(SQLITE_IOERR, "The log of " + f.database.string() +
                                     " could not be folded into it; the database was left as it "
                                     "is.");
+  }
   removeIfThere(logOf(f.database));
   removeIfThere(logIndexOf(f.database));
   if (const auto fault = trackDatabaseFault(f.compacted))

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,24 @@ struct RotationSteps {
   static RotationSteps real();
 };
 
+// The rotation did not start because another program (a database browser, a backup tool, a
+// script) holds the database open: its file may not be replaced under it, nor its log folded in
+// while it reads. Nothing was changed; everything committed stays in the database.
+struct DatabaseHeldElsewhere : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Whether a process other than this one holds the database file open (the engine keeps a
+// shared lock on it for every open connection).
+bool openElsewhere(const std::filesystem::path& database);
+
 // Rotates the files of the closed database: a compacted copy is made as "2.mdb", the database
 // becomes the backup ".bak" and the compacted copy the database ".mdb". Ordered so that a whole
 // database stands under the ".mdb" name at every moment: the copy is whole, checked and on the
 // disk before it takes its name, the backup is a second name of the database, and the copy
 // replaces the database in one rename. Throws at the first step that fails; the database is
-// then untouched.
+// then untouched. Throws DatabaseHeldElsewhere, before any step, while another program holds
+// the database open.
 //
 // For the crash tests, the environment variable KORVANE_KILL_IN_ROTATION=N kills the process
 // at the N-th point of the rotation: 1 before the compacted copy takes its name, 2 before the

@@ -1,5 +1,6 @@
 #include "core/handicap/EntriesDownloader.h"
 
+#include "core/base/Text.h"
 #include "core/base/UserPort.h"
 #include "core/db/Session.h"
 
@@ -54,6 +55,10 @@ EntriesDownloader::Outcome EntriesDownloader::fetchAndParse(Job& job, const Cale
     port.message(kNoRaceMessage, Icon::Information);
     return Outcome::NotFound;
   }
+  if (parsed.RunnersWithoutName > 0)
+    port.message(
+        counted(parsed.RunnersWithoutName, "runner", "runners") + " without a name left out.",
+        Icon::Information);
   program_ = std::move(parsed);
   return Outcome::Parsed;
 }

@@ -30,7 +30,7 @@ std::string field(std::string_view piece) {
 // A blank kennel is none: the dog is stored without one, and no nameless kennel is added.
 std::optional<std::int64_t> kennelID(TrackDatabase& db, std::string_view kennel) {
   std::string name = field(kennel);
-  if (name.empty()) return std::nullopt;
+  if (!namesSomething(name)) return std::nullopt;
   return GetKennelID(db, name);
 }
 
@@ -44,6 +44,9 @@ std::string dogName(std::string_view piece) {
 void appendDog(std::string& list, TrackDatabase& db, UserPort& port, std::string name,
                const DogDetails& details) {
   const std::int64_t id = GetDogID(db, port, name, details);
+  // No identity could be read (the failure is told): the dog is left out rather than listed
+  // as dog 0.
+  if (id <= 0) return;
   if (!list.empty()) list += ',';
   list += std::to_string(id);
 }
@@ -123,6 +126,7 @@ void RaceProgram::ParseEntries(std::string_view page, Track track, const Calenda
 
   port.progress(0, races);
   next.RaceDogIDs.assign(races + 1, std::string());
+  next.RunnersWithoutName = 0;
   next.RaceHeaders.assign(races + 1, std::string());
   Transaction tx(*db.dbTrack);
   for (int i = 1; i <= races; ++i) {
@@ -162,6 +166,10 @@ std::string RaceProgram::parseRaceA(std::string_view block, TrackDatabase& db, U
     if (line.empty() || line[0] < '1' || line[0] > '9') continue;
     std::string name = dogName(midZeroBased(line, 2, 18));
     if (name.empty()) continue;
+    if (!namesSomething(name)) {
+      ++RunnersWithoutName;
+      continue;
+    }
     DogDetails details;
     details.kennelID = kennelID(db, midZeroBased(line, 30, 23));
     // The pedigree line, two below: colour, sex and whelping date stand before the first "/".
@@ -187,6 +195,10 @@ std::string RaceProgram::parseRaceB(std::string_view block, TrackDatabase& db, U
     if (p == npos) continue;  // no dog in this box (a scratch)
     std::string name = dogName(midZeroBased(block, p + 6, 19));
     if (name.empty()) continue;
+    if (!namesSomething(name)) {
+      ++RunnersWithoutName;
+      continue;
+    }
     DogDetails details;
 
     const auto k = block.find("Kennel:", p);
@@ -268,6 +280,10 @@ std::string RaceProgram::parseRaceC(std::string_view block, TrackDatabase& db, U
     if (line.size() < 3 || line[1] != '(' || line[2] < '1' || line[2] > '9') continue;
     std::string name = dogName(midZeroBased(line, 7, 32));
     if (name.empty()) continue;
+    if (!namesSomething(name)) {
+      ++RunnersWithoutName;
+      continue;
+    }
     DogDetails details;
     if (i > 0) details.kennelID = kennelID(db, midZeroBased(lines[i - 1], 73, 31));
     if (i + 1 < lines.size()) {

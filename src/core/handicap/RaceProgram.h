@@ -34,6 +34,8 @@ class RaceProgram {
   std::vector<std::string> RaceDogIDs;   // "12,40,7": the DogIDs of a race in post order
   std::vector<std::string> RaceHeaders;  // layouts A and C: the race's header text
   std::vector<std::string> RaceInfo;     // layout B: the race's header text
+  // Dogs of the page left out because their name is only white space or punctuation.
+  int RunnersWithoutName = 0;
   int16_t CurrentRace = 0;
   std::string CardDate;       // date of the card as races are stored (month/day/year)
   std::string CardTimeOfDay;  // "Afternoon" or "Evening"

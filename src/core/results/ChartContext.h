@@ -15,6 +15,8 @@ struct ChartContext {
   CalendarDate calendarDate;
   std::string ChartDate;
   std::string ChartTimeOfDay;
+  // Runners the readers left out for want of a name, counted for the download's summary.
+  int runnersWithoutName = 0;
 
   ChartLayout layout() const { return track.chartLayout(calendarDate); }
 };

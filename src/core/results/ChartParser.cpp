@@ -124,10 +124,10 @@ std::int64_t addRace(TrackDatabase& db, UserPort& port, const std::string& date,
   return GetRaceID(db, port, lookupDate, raceNumber, timeOfDay);
 }
 
-void saveRunnersAndPayouts(TrackDatabase& db, UserPort& port, const ChartContext& context,
+void saveRunnersAndPayouts(TrackDatabase& db, UserPort& port, ChartContext& context,
                            std::string_view block, std::int64_t raceID, const std::string& grade) {
   if (!raceFound(raceID)) return;
-  SaveDogHistory(db, port, context, block, raceID);
+  context.runnersWithoutName += SaveDogHistory(db, port, context, block, raceID);
   if (grade != "Scl") SavePayOuts(db, port, context, block, raceID);
 }
 
@@ -175,7 +175,7 @@ RaceBlockOutcome saveRaceLayout1(TrackDatabase& db, UserPort& port, ChartContext
   return RaceBlockOutcome::Stored;
 }
 
-RaceBlockOutcome saveRaceLayout2(TrackDatabase& db, UserPort& port, const ChartContext& context,
+RaceBlockOutcome saveRaceLayout2(TrackDatabase& db, UserPort& port, ChartContext& context,
                                  std::string_view block, const std::vector<std::string_view>& lines,
                                  int raceNumber) {
   // The grade stands right after the marker. It is cut from the header line, so that a header
@@ -316,12 +316,13 @@ int RunnerLineCount(std::string_view block, const ChartContext& context) {
   return static_cast<int>(std::max(n, 0L));
 }
 
-void SaveDogHistory(TrackDatabase& db, UserPort& port, const ChartContext& context,
-                    std::string_view block, std::int64_t raceID) {
+int SaveDogHistory(TrackDatabase& db, UserPort& port, const ChartContext& context,
+                   std::string_view block, std::int64_t raceID) {
   const ChartLayout layout = context.layout();
   const auto lines = splitLines(block);
   const long n = RunnerLineCount(block, context);
-  if (layout == ChartLayout::Two && n < 4) return;
+  if (layout == ChartLayout::Two && n < 4) return 0;
+  int withoutName = 0;
 
   const RunnerColumns& c = layout == ChartLayout::One   ? kRunnerLayout1
                            : layout == ChartLayout::Two ? kRunnerLayout2
@@ -337,7 +338,10 @@ void SaveDogHistory(TrackDatabase& db, UserPort& port, const ChartContext& conte
     if (layout2 && (findTag(line, "/pre") || findTag(line, "p"))) continue;
 
     std::string name = utf8(trimSpaces(cols(line, c.nameFirst, c.nameLast)));
-    const std::int64_t dogID = GetDogID(db, port, name);
+    // A runner without a name is no dog: given an identity, every such runner would share one
+    // and their histories would merge.
+    const bool named = namesSomething(name);
+    const std::int64_t dogID = named ? GetDogID(db, port, name) : 0;
     const std::string weight = utf8(trimSpaces(cols(line, c.weightFirst, c.weightLast)));
 
     const auto readAt = [&line](int& value, std::size_t at) {
@@ -369,17 +373,21 @@ void SaveDogHistory(TrackDatabase& db, UserPort& port, const ChartContext& conte
       for (int pass = 0; pass < 10; ++pass) comments = replaceAll(comments, "  ", " ");
     }
 
-    addRow(db.rsDogRaceHistory, {{"RaceID", raceID},
-                                 {"DogID", dogID},
-                                 {"Weight", weight},
-                                 {"PostPosition", std::int64_t{post}},
-                                 {"FirstTurnPosition", std::int64_t{firstTurn}},
-                                 {"StretchPosition", std::int64_t{stretch}},
-                                 {"FinalTurnPosition", std::int64_t{finalTurn}},
-                                 {"FinishPosition", std::int64_t{finish}},
-                                 {"FinishTime", finishTime},
-                                 {"OddsOff", odds},
-                                 {"Comments", utf8(comments)}});
+    if (!named) {
+      ++withoutName;
+    } else {
+      addRow(db.rsDogRaceHistory, {{"RaceID", raceID},
+                                   {"DogID", dogID},
+                                   {"Weight", weight},
+                                   {"PostPosition", std::int64_t{post}},
+                                   {"FirstTurnPosition", std::int64_t{firstTurn}},
+                                   {"StretchPosition", std::int64_t{stretch}},
+                                   {"FinalTurnPosition", std::int64_t{finalTurn}},
+                                   {"FinishPosition", std::int64_t{finish}},
+                                   {"FinishTime", finishTime},
+                                   {"OddsOff", odds},
+                                   {"Comments", utf8(comments)}});
+    }
 
     // The first runner line is the winner's: its time is the race's.
     if (i == 1 && layout != ChartLayout::One) {
@@ -393,6 +401,7 @@ void SaveDogHistory(TrackDatabase& db, UserPort& port, const ChartContext& conte
       races.CancelUpdate();
     }
   }
+  return withoutName;
 }
 
 namespace {
@@ -415,6 +424,8 @@ long lastPositionUpTo(std::string_view text, char c, long atOrBefore) {
 
 void GetWinningDogInfo(TrackDatabase& db, UserPort& port, std::string_view pedigreeLine,
                        std::string dogName) {
+  // A winner without a name was left out with the runners.
+  if (!namesSomething(dogName)) return;
   const std::string_view line = pedigreeLine;
   try {
     // KENNEL'S BLK M 3/15/2005 SIRE x DAM
@@ -430,7 +441,7 @@ void GetWinningDogInfo(TrackDatabase& db, UserPort& port, std::string_view pedig
     std::string kennel = utf8(line.substr(0, static_cast<std::size_t>(a)));
     details.color = utf8(trimSpaces(midOneBased(line, a + 3, b - a - 4)));
 
-    details.kennelID = GetKennelID(db, kennel);
+    if (namesSomething(kennel)) details.kennelID = GetKennelID(db, kennel);
     GetDogID(db, port, dogName, std::move(details));
   } catch (const NumberedError& e) {
     db.rsKennels.CancelUpdate();

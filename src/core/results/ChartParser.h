@@ -41,12 +41,14 @@ RaceBlockOutcome SaveRaceInfo(TrackDatabase& db, UserPort& port, ChartContext& c
 int RunnerLineCount(std::string_view block, const ChartContext& context);
 
 // Adds one DogRaceHistory row per runner line of the block, creating dogs as needed; in layouts
-// 2 and 3 the first runner line's time becomes the race's WinningTime.
-void SaveDogHistory(TrackDatabase& db, UserPort& port, const ChartContext& context,
-                    std::string_view block, std::int64_t raceID);
+// 2 and 3 the first runner line's time becomes the race's WinningTime. A runner whose name is
+// only white space and punctuation is left out (no dog, no history). Returns how many were.
+int SaveDogHistory(TrackDatabase& db, UserPort& port, const ChartContext& context,
+                   std::string_view block, std::int64_t raceID);
 
 // Reads the winner's pedigree line (single-byte text: kennel, colour, sex, whelping date, sire
-// " x " dam) into the dog's Dogs row and its kennel. dogName is UTF-8. A failure shows the
+// " x " dam) into the dog's Dogs row and its kennel. dogName is UTF-8; a dog or kennel whose name
+// names nothing (namesSomething) is not added. A failure shows the
 // procedure's box and stops the reading.
 void GetWinningDogInfo(TrackDatabase& db, UserPort& port, std::string_view pedigreeLine,
                        std::string dogName);

@@ -15,9 +15,16 @@ std::string fillSummaryText(const DownloadReport& r) {
     text += " already in the database";
   }
   text += ".";
+  return text + readingNotesText(r);
+}
+
+std::string readingNotesText(const DownloadReport& r) {
+  std::string text;
   if (r.pagesNotRead > 0)
     text += "  " + counted(r.pagesNotRead, "page was", "pages were") +
             " empty, cut short or no result page, and not read.";
+  if (r.runnersWithoutName > 0)
+    text += "  " + counted(r.runnersWithoutName, "runner", "runners") + " without a name left out.";
   return text;
 }
 

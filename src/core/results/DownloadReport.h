@@ -13,9 +13,10 @@ namespace korvane {
 struct DownloadReport {
   int datesStored = 0;  // dates of which races were stored
   int racesStored = 0;
-  int datesPassedOver = 0;  // dates already in the database: not fetched again
-  int racesPassedOver = 0;  // races a page gave under a key already stored
-  int pagesNotRead = 0;     // pages that came back empty, cut short, or were no result page
+  int datesPassedOver = 0;     // dates already in the database: not fetched again
+  int racesPassedOver = 0;     // races a page gave under a key already stored
+  int pagesNotRead = 0;        // pages that came back empty, cut short, or were no result page
+  int runnersWithoutName = 0;  // runners left out of the stored races: no dog without a name
   // The cards of the dates this run fetched whose pages could not be read, with why.
   std::vector<LeftOutCard> cardsLeftOut;
 
@@ -30,6 +31,11 @@ struct DownloadReport {
 
 // "Stored 812 races from 58 dates; passed over 30 dates already in the database."
 std::string fillSummaryText(const DownloadReport& report);
+
+// What a download passed over while reading its pages, each a sentence after two blanks:
+// "  1 page was empty, cut short or no result page, and not read.  1 runner without a name
+// left out."; empty when nothing was.
+std::string readingNotesText(const DownloadReport& report);
 
 // "Stored 13 races from 3/5/2008.": what a one-date download stored.
 std::string dateStoredText(int races, const CalendarDate& date);

@@ -185,6 +185,8 @@ void saveLayout2(TrackDatabase& db, bool phoenix, std::string_view block, std::i
 }
 
 void saveLayout3(TrackDatabase& db, std::string_view block, std::int64_t raceID) {
+  // A block with nothing in it is no chart: it gives no payoffs, not payoffs of 0.
+  if (trimWhiteSpace(block).empty()) return;
   const std::string text = withoutCommas(block);
   const auto lines = splitLines(text);
   Payoffs p;

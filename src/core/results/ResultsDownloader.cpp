@@ -294,6 +294,7 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
     asked.record(storedDate, cardName(card), CardState::Read);
     tally.stored += page.stored;
     tally.alreadyStored += page.alreadyStored;
+    tally.runnersWithoutName += page.runnersWithoutName;
     s_.port->pumpEvents();
   }
   // A date whose pages could not all be fetched is not kept in part: it would count as stored
@@ -308,6 +309,7 @@ ResultsDownloader::DayOutcome ResultsDownloader::downloadDay(const CalendarDate&
   report_.racesStored += tally.stored;
   if (tally.stored > 0) ++report_.datesStored;
   report_.racesPassedOver += tally.alreadyStored;
+  report_.runnersWithoutName += tally.runnersWithoutName;
   report_.pagesNotRead += pagesNotRead;
   return DayOutcome::Stored;
 }
@@ -334,6 +336,7 @@ ResultsDownloader::PageTally ResultsDownloader::SplitChartPage(const std::string
   const int count = static_cast<int>(blocks.size()) - 1;
   if (reportPages_) s_.port->progress(0, std::max(count, 1));
   PageTally tally;
+  const int withoutNameBefore = context.runnersWithoutName;
   for (int i = 1; i <= count; ++i) {
     std::string& block = blocks[static_cast<size_t>(i)];
     block = replaceAll(block, "\r\n\r\n", "\r\n");
@@ -350,6 +353,7 @@ ResultsDownloader::PageTally ResultsDownloader::SplitChartPage(const std::string
     if (reportPages_) s_.port->progress(i, std::max(count, 1));
     s_.port->pumpEvents();
   }
+  tally.runnersWithoutName = context.runnersWithoutName - withoutNameBefore;
   return tally;
 }
 

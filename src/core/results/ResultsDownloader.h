@@ -71,6 +71,7 @@ class ResultsDownloader {
   struct PageTally {
     int stored = 0;
     int alreadyStored = 0;
+    int runnersWithoutName = 0;
   };
   PageTally SplitChartPage(const std::string& page, ChartContext& context);
   // Whether Races holds a race of the date (MM-DD-YYYY or month/day/year text).
@@ -84,7 +85,7 @@ class ResultsDownloader {
   enum class Outcome { Stored, Future, Duplicate, NoConnection, Busy };
   Outcome lastOutcome() const { return lastOutcome_; }
 
-  // What the last fill or catch-up did.
+  // What the last fill, catch-up or one-date download did.
   const DownloadReport& lastReport() const { return report_; }
 
   // A fill or catch-up that stops early says so in a box. The creation of a new database turns

@@ -68,6 +68,9 @@ struct ToteUpdateResult {
   bool captured() const { return outcome == Outcome::Captured; }
 };
 
+// A capture is a few kilobytes of text; one above this is no capture of a tote viewer.
+inline constexpr std::size_t kMostCaptureBytes = 1 << 20;
+
 // A first capture that holds nothing to read: empty, or the viewer's "no odds" text.
 bool HoldsNoOdds(std::string_view capture);
 

@@ -27,6 +27,9 @@ constexpr int kMostMinutesToPost = 15;
 
 // Pool totals beyond this are no real pool; keeping below it keeps every sum exact.
 constexpr double kLargestPool = 1e15;
+// One runner's money in one pool beyond this is no real pool (the largest pools of a track
+// hold some hundred thousand dollars): a capture that gives it is not read.
+constexpr double kMostRunnerPool = 1e8;
 
 enum WpsColumn { Post = 0, WinOdds, WinPool, PlacePool, ShowPool, WinValue, PlaceValue, ShowValue };
 
@@ -374,6 +377,15 @@ ParseOutcome ParseWPS(ToteBoard& board, std::string_view capture, const ToteCont
   bool any = false;
   for (const RunnerTexts& runner : runners) any = any || runner.found();
   if (!any) return unusable("The win/place/show capture holds no runners: the table was kept.");
+  for (std::size_t r = 0; r < kRunners; ++r) {
+    for (std::size_t k = 1; k < 4; ++k) {
+      const auto& text = runners[r].texts[k];
+      const auto pool = text ? ToDouble(*text) : std::nullopt;
+      if (pool && !(std::fabs(*pool) <= kMostRunnerPool))
+        return unusable("The win/place/show capture gives runner " + std::to_string(r + 1) +
+                        " a pool of " + *text + ", beyond any real pool: the table was kept.");
+    }
+  }
 
   ToteGrid grid(ToteBoard::kWpsRows, ToteBoard::kWpsColumns);
   for (int c = 0; c < ToteBoard::kWpsColumns; ++c) grid.at(0, c) = kWpsHeadings[std::size_t(c)];

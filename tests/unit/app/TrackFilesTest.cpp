@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "core/app/PrepareHome.h"
 #include "core/base/AppPaths.h"
@@ -25,6 +26,45 @@ TEST(TrackFiles, InitCreatesFromTemplatesAndNeverOverwrites) {
   std::ofstream(paths.handicapFile(Track(1))) << "[HANDICAP]\nTAKEOUT=20\n";
   EXPECT_TRUE(initTrackFiles(paths, Track(1)).created.empty());
   EXPECT_EQ(folder.read("Settings/handicap1.ini"), "[HANDICAP]\nTAKEOUT=20\n");
+}
+
+// A damaged database template is refused by name before anything is copied from it.
+TEST(TrackFiles, InitRefusesADamagedTemplate) {
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> damage;
+  } cases[] = {
+      {"empty", [](const auto& file) { std::ofstream(file, std::ios::trunc); }},
+      {"random bytes",
+       [](const auto& file) { std::ofstream(file, std::ios::trunc) << std::string(4096, '\x5A'); }},
+      {"cut to its first half",
+       [](const auto& file) {
+         std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+       }},
+      {"a page overwritten",
+       [](const auto& file) {
+         std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+         out.seekp(std::streamoff(std::filesystem::file_size(file) / 2));
+         out << std::string(4096, '\xFF');
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    AppPaths paths(folder.path());
+    prepareHome(paths, folder / "no-install");
+    std::ofstream(paths.handicapTemplate()) << "[HANDICAP]\n";
+    c.damage(paths.templateDatabase());
+    try {
+      initTrackFiles(paths, Track(1));
+      ADD_FAILURE() << "a database was made";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(paths.templateDatabase().string() + " is damaged"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(paths.trackDatabase(Track(1))));
+  }
 }
 
 // What stands without its database (the repair found nothing whole in it) is moved aside before

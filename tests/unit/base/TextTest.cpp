@@ -64,6 +64,46 @@ TEST(TextToolkit, EveryOperationAsTheReadersUseIt) {
   for (const TextCase& c : cases) EXPECT_EQ(c.run(), c.expected) << c.what;
 }
 
+// Names cut from pages: what is left of them, and whether they name a dog or kennel at all.
+TEST(TextToolkit, WhiteSpaceOfEveryKindAndNamesOfNothing) {
+  struct NameCase {
+    const char* what;
+    std::string_view text;
+    std::string_view trimmed;
+    bool names;
+  };
+  const NameCase cases[] = {
+      {"plain name", "  FLYER  ", "FLYER", true},
+      {"tabs and line breaks", "\t\r\nFLYER\t", "FLYER", true},
+      {"no-break spaces of a single-byte page",
+       "\xA0"
+       "FLYER\xA0",
+       "FLYER", true},
+      {"UTF-8 no-break and ideographic spaces",
+       "\xC2\xA0"
+       "A B\xE3\x80\x80",
+       "A B", true},
+      {"em space and byte order mark",
+       "\xEF\xBB\xBF"
+       "FLYER\xE2\x80\x83",
+       "FLYER", true},
+      {"a UTF-8 letter ending in 0xA0 stays whole", "VOIL\xC3\xA0", "VOIL\xC3\xA0", true},
+      {"single-byte accented letter", "\xC9TOILE", "\xC9TOILE", true},
+      {"digits only", " 42 ", "42", true},
+      {"empty", "", "", false},
+      {"blanks only", "      ", "", false},
+      {"tabs only", "\t\t", "", false},
+      {"no-break spaces only", "\xA0\xA0 \xC2\xA0", "", false},
+      {"Unicode spaces only", "\xE2\x80\x89\xE3\x80\x80", "", false},
+      {"a dot", ".", ".", false},
+      {"punctuation between spaces", " - . ' \t", "- . '", false},
+  };
+  for (const NameCase& c : cases) {
+    EXPECT_EQ(trimWhiteSpace(c.text), c.trimmed) << c.what;
+    EXPECT_EQ(namesSomething(c.text), c.names) << c.what;
+  }
+}
+
 TEST(TextToolkit, MidOneBasedRefusesAStartBeforeTheTextAndANegativeLength) {
   for (const auto& [start, length] : {std::pair{0L, 1L}, std::pair{-3L, 1L}, std::pair{1L, -1L}}) {
     try {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "core/app/TrackFiles.h"
@@ -8,6 +9,7 @@
 #include "core/db/Schema.h"
 #include "core/db/Session.h"
 #include "support/FakeUserPort.h"
+#include "support/ForeignReader.h"
 #include "support/ReadOnlyPath.h"
 #include "support/ScratchFolder.h"
 
@@ -78,6 +80,27 @@ TEST_F(DatabaseLifecycleTest, OpenTellsMissingFromBroken) {
   EXPECT_EQ(folder_.read("Data/Korvane Track 2.mdb"), "not a database at all");
 }
 
+TEST_F(DatabaseLifecycleTest, ADamagedDatabaseIsRefusedNamingAnIntactBackupBesideIt) {
+  const auto database = paths_.trackDatabase(Track(2));
+  const auto backup = paths_.trackBackup(Track(2));
+  const auto damage = [&] { std::ofstream(database, std::ios::trunc) << "not a database at all"; };
+  twoRunsOfOneRace();
+  ASSERT_TRUE(CloseTheDatabase(session_));
+  damage();
+  const OpenResult withBackup = OpenTheDatabase(session_);
+  EXPECT_EQ(withBackup.outcome, OpenOutcome::Failed);
+  EXPECT_NE(withBackup.message.find("Its backup " + backup.string() + " beside it is intact"),
+            std::string::npos)
+      << withBackup.message;
+  EXPECT_TRUE(withBackup.message.ends_with("Korvane will now end."));
+
+  // A backup that is damaged too is not offered.
+  std::ofstream(backup, std::ios::trunc) << "no database either";
+  const OpenResult without = OpenTheDatabase(session_);
+  EXPECT_EQ(without.outcome, OpenOutcome::Failed);
+  EXPECT_EQ(without.message.find("Its backup"), std::string::npos) << without.message;
+}
+
 TEST_F(DatabaseLifecycleTest, ADatabaseOfALaterProgramIsToldAndLeftAlone) {
   createTrack();
   Database::open(paths_.trackDatabase(Track(2)))
@@ -135,6 +158,57 @@ TEST_F(DatabaseLifecycleTest, MissingBackupDoesNotStopTheRotation) {
   EXPECT_TRUE(std::filesystem::exists(paths_.trackBackup(Track(2))));
   EXPECT_FALSE(std::filesystem::exists(paths_.compactTarget(Track(2))));
   EXPECT_EQ(raceCount(paths_.trackDatabase(Track(2))), 1);
+}
+
+// Another program holding the database while a command commits, reading or only open: the
+// command's work is stored and the exit says so, the rotation waits (nothing is replaced under
+// that program), and the first exit after it has gone rotates as usual.
+TEST_F(DatabaseLifecycleTest, AnotherProgramOnTheDatabaseMakesTheRotationWait) {
+  for (const auto hold : {ForeignReader::Hold::ReadTransaction, ForeignReader::Hold::Connection}) {
+    for (const bool fromStart : {true, false}) {
+      SCOPED_TRACE(std::string(hold == ForeignReader::Hold::ReadTransaction ? "reading" : "open") +
+                   (fromStart ? ", from before the command" : ", from after its commit"));
+      removeTrackFiles();
+      createTrack();
+      port_.messages.clear();
+      ASSERT_EQ(OpenTheDatabase(session_).outcome, OpenOutcome::Opened);
+      std::optional<ForeignReader> other;
+      if (fromStart) other.emplace(paths_.trackDatabase(Track(2)), hold);
+      addRace("3/1/2008");
+      if (!fromStart) other.emplace(paths_.trackDatabase(Track(2)), hold);
+      ASSERT_TRUE(other->reading());
+
+      EXPECT_TRUE(CloseTheDatabase(session_));
+      ASSERT_EQ(port_.messages.size(), 1u);
+      EXPECT_EQ(port_.messages[0].text, kCompactionWaitsMessage);
+      EXPECT_FALSE(std::filesystem::exists(paths_.trackBackup(Track(2))));
+      EXPECT_FALSE(std::filesystem::exists(paths_.compactTarget(Track(2))));
+      other.reset();
+      EXPECT_EQ(raceCount(paths_.trackDatabase(Track(2))), 1);
+
+      port_.messages.clear();
+      ASSERT_EQ(OpenTheDatabase(session_).outcome, OpenOutcome::Opened);
+      EXPECT_TRUE(CloseTheDatabase(session_));
+      EXPECT_TRUE(port_.messages.empty());
+      EXPECT_EQ(raceCount(paths_.trackBackup(Track(2))), 1);
+      EXPECT_EQ(raceCount(paths_.trackDatabase(Track(2))), 1);
+    }
+  }
+}
+
+// A new database's first open switches it to its log, which another program's read keeps
+// waiting: the refusal names that cause, not the engine's bare "database is locked".
+TEST_F(DatabaseLifecycleTest, ANewDatabaseReadByAnotherProgramIsRefusedNamingIt) {
+  createTrack();
+  ForeignReader other(paths_.trackDatabase(Track(2)), ForeignReader::Hold::ReadTransaction);
+  ASSERT_TRUE(other.reading());
+  const OpenResult r = OpenTheDatabase(session_);
+  EXPECT_EQ(r.outcome, OpenOutcome::Failed);
+  EXPECT_NE(r.message.find("the database is open in another program"), std::string::npos)
+      << r.message;
+  other.leave();
+  EXPECT_EQ(OpenTheDatabase(session_).outcome, OpenOutcome::Opened);
+  EXPECT_TRUE(CloseTheDatabase(session_));
 }
 
 // A failure at any step is reported with the program's box and leaves a usable database

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Text.h"
 #include "core/handicap/RaceProgram.h"
 #include "unit/handicap/HandicapFixture.h"
 
@@ -298,6 +299,57 @@ TEST_F(RaceProgramEdges, ParsingAgainReplacesTheProgram) {
   EXPECT_EQ(program.layout, EntriesLayout::B);
   EXPECT_EQ(program.RaceInfo.size(), 2u);
   EXPECT_EQ(program.RaceHeaders.size(), 2u);
+}
+
+// A dog of each layout's program renamed to white space or punctuation of the same width: it is
+// left out and counted, every listed dog has an identity of its own, and no nameless dog or
+// kennel is stored.
+TEST_F(RaceProgramEdges, ADogWithoutANameIsLeftOutAndCounted) {
+  const struct {
+    const char* file;
+    int track;
+    CalendarDate date;
+    std::string name;
+    int listed;  // dogs still listed in race 1 (the renamed one runs there)
+  } pages[] = {
+      {"derby_lane_evening.htm", 0, kWed, "Flying Ace", 2},
+      {"palm_beach_evening.html", 1, kWed, "Palm Breeze", 2},
+      {"phoenix_evening_new.htm", 2, {2008, 3, 10}, "Saguaro", 1},
+      {"gulf_park_matinee.txt", 3, kWed, "Galveston Gal", 2},
+  };
+  const std::string blanks[] = {"\t", ".", "\xA0", "-\xA0."};
+  for (const auto& page : pages) {
+    for (const std::string& blank : blanks) {
+      SCOPED_TRACE(std::string(page.file) + " with '" + blank + "'");
+      std::string text = fixture(page.file);
+      std::string nameless;
+      while (nameless.size() < page.name.size()) nameless += blank;
+      nameless.resize(page.name.size(), ' ');
+      const int occurrences = [&] {
+        int n = 0;
+        for (auto at = text.find(page.name); at != std::string::npos; at = text.find(page.name)) {
+          text.replace(at, page.name.size(), nameless);
+          ++n;
+        }
+        return n;
+      }();
+      ASSERT_GT(occurrences, 0);
+      RaceProgram program;
+      program.ParseEntries(text, Track(page.track), page.date, CardTime::Evening, *db_, port_);
+      EXPECT_EQ(program.RunnersWithoutName, occurrences);
+      std::vector<std::string> ids;
+      for (int race = 1; race <= program.raceCount(); ++race)
+        for (std::string_view id : split(program.RaceDogIDs[race], ","))
+          if (!id.empty()) ids.emplace_back(id);
+      EXPECT_EQ(split(program.RaceDogIDs[1], ",").size(), std::size_t(page.listed));
+      for (const std::string& id : ids) EXPECT_GT(std::stoll(id), 0);
+      for (const char* table : {"Dogs", "Kennels"}) {
+        const QueryResult names = sql().query(std::string("SELECT Name FROM ") + table);
+        for (std::size_t row = 0; row < names.rowCount(); ++row)
+          EXPECT_TRUE(namesSomething(names.text(row, 0))) << table << " '" << names.text(row, 0);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"nothing ends: the line break after the last line does", 0, {"", kL1, "PED"}, 1},
         EndCase{"layout 2 needs four", 1, {"", kL2, kL2, kL2, "PED", "1"}, 0},
         EndCase{"layout 2 with four", 1, {"", kL2, kL2, kL2, kL2, "PED", "1"}, 4},
-        EndCase{"layout 3 ends at a blank only", 3, {"", kL3, "9 X", "", " x"}, 3},
+        // The empty line is the third runner line; having no name, it stores no runner.
+        EndCase{"layout 3 ends at a blank only", 3, {"", kL3, "9 X", "", " x"}, 2},
         EndCase{"layout 3 without a blank line stores none", 3, {"", kL3, "$2.00"}, 0}),
     korvane::testing::NamedByItsWords());
 
@@ -333,6 +334,69 @@ TEST_F(ChartParserTest, ARefusedFieldLeavesTheRestOfTheRow) {
   ASSERT_EQ(history.rowCount(), 1u);
   EXPECT_EQ(history.text(0, 0), "30");
   EXPECT_TRUE(isNull(history.value(0, 1)));
+}
+
+// A runner line of the layout of `track` with `name` (up to eight bytes) in the name columns.
+std::string runnerNamed(int track, std::string_view name) {
+  const std::string line = track == 0   ? layout1Runner("2.00")
+                           : track == 3 ? layout3Runner("2.00")
+                                        : layout2Runner("2.00");
+  std::string padded(name);
+  padded.resize(8, ' ');
+  return padded + line.substr(8);
+}
+
+// Names that name nothing, each as the second of four runners: the runner is left out and
+// counted, the other three keep dogs of their own, and no nameless dog is made. (In layouts 1
+// and 2 a line that begins below '9' ends the runners, and in layout 3 one that begins with a
+// blank: such names are tried where they do not.)
+TEST_F(ChartParserTest, ARunnerWithoutANameIsLeftOutAndCounted) {
+  struct NameCase {
+    const char* what;
+    std::string_view name;
+    std::vector<int> tracks;
+  };
+  const NameCase names[] = {
+      {"no-break spaces", "\xA0\xA0", {0, 1, 3}},
+      {"no-break then tabs", "\xA0\t\t", {0, 1, 3}},
+      {"tabs", "\t\t", {3}},
+      {"a dot", ".", {3}},
+      {"punctuation", "- . -", {3}},
+  };
+  for (const NameCase& c : names) {
+    for (const int track : c.tracks) {
+      const std::string_view name = c.name;
+      const char* what = c.what;
+      SCOPED_TRACE(std::string(what) + " on track " + std::to_string(track));
+      sql().execute("DELETE FROM DogRaceHistory");
+      sql().execute("DELETE FROM Dogs");
+      std::vector<std::string> lines = {"", runnerNamed(track, "DOG A"), runnerNamed(track, name),
+                                        runnerNamed(track, "DOG C"), runnerNamed(track, "DOG D")};
+      if (track == 3) {
+        lines.push_back(" ");
+      } else {
+        lines.push_back("PEDIGREE");
+        lines.push_back("1");
+      }
+      std::string text;
+      for (const std::string& line : lines) text += line + "\r\n";
+      EXPECT_EQ(SaveDogHistory(*db_, port_, contextFor(track, "3/5/2008"), text, 1), 1);
+      EXPECT_EQ(sql().query("SELECT count(DISTINCT DogID) FROM DogRaceHistory").scalar(), "3");
+      EXPECT_EQ(sql().query("SELECT count(*) FROM DogRaceHistory").scalar(), "3");
+      EXPECT_EQ(sql().query("SELECT count(*) FROM Dogs").scalar(), "3");
+    }
+  }
+}
+
+TEST_F(ChartParserTest, AWinnerOrKennelWithoutANameIsNotAdded) {
+  const std::string line = "SMITH'S BLK M 3/15/2005 SIRE x DAM";
+  GetWinningDogInfo(*db_, port_, line, "\t.\xC2\xA0");
+  EXPECT_EQ(sql().query("SELECT count(*) FROM Dogs").scalar(), "0");
+  EXPECT_EQ(sql().query("SELECT count(*) FROM Kennels").scalar(), "0");
+
+  GetWinningDogInfo(*db_, port_, " \t' BLK M 3/15/2005 SIRE x DAM", "FLYER");
+  EXPECT_EQ(sql().query("SELECT count(*) FROM Kennels").scalar(), "0");
+  EXPECT_EQ(sql().query("SELECT Sire FROM Dogs WHERE Name = 'FLYER'").scalar(), "SIRE");
 }
 
 struct PedigreeCase {

@@ -246,6 +246,16 @@ INSTANTIATE_TEST_SUITE_P(
                           "5|0|500|0"}),
     korvane::testing::NamedByItsWords());
 
+TEST_F(PayoutParserTest, AnEmptyBlockStoresNothingInAnyLayout) {
+  for (const auto& [track, calendar] : {std::pair{0, "3/5/2008"}, std::pair{1, "3/5/2008"},
+                                        std::pair{2, "3/7/2008"}, std::pair{3, "3/5/2008"}}) {
+    for (const std::string& text : {std::string(), std::string("\r\n"), std::string(" \t\n\n")}) {
+      SavePayOuts(*db_, port_, contextFor(track, calendar), text, kRace);
+      EXPECT_EQ(payouts(), "none") << "track " << track << " '" << text << "'";
+    }
+  }
+}
+
 TEST_F(PayoutParserTest, Layout3ChartWithoutDollarsStoresZeros) {
   SavePayOuts(*db_, port_, contextFor(3, "3/5/2008"), block({"1 03/05/2008", "A DOG", " 5.60"}),
               kRace);

@@ -266,6 +266,26 @@ TEST_F(ToteParserTest, ACaptureWithoutRunnersKeepsEveryTable) {
   }
 }
 
+TEST_F(ToteParserTest, APoolBeyondAnyRealPoolKeepsTheTable) {
+  ASSERT_TRUE(ParseWPS(board, kLink2ToteWps, context).updated());
+  const ToteBoard before = board;
+  for (const std::string& pool : {std::string("460000000000000000000000"), std::string("1e23"),
+                                  std::string("100000001"), std::string("-200000000")}) {
+    SCOPED_TRACE(pool);
+    std::string capture = kLink2ToteWps;
+    capture.replace(capture.find("30000"), 5, pool);
+    const ParseOutcome wps = ParseWPS(board, capture, context);
+    EXPECT_EQ(wps.kind, ParseOutcome::Kind::Unusable);
+    EXPECT_NE(wps.note.find("a pool of " + pool + ", beyond any real pool"), std::string::npos)
+        << wps.note;
+    EXPECT_EQ(board.GridWPS, before.GridWPS);
+    EXPECT_EQ(board.GridReturn, before.GridReturn);
+  }
+  std::string largest = kLink2ToteWps;
+  largest.replace(largest.find("30000"), 5, "100000000");
+  EXPECT_TRUE(ParseWPS(board, largest, context).updated());
+}
+
 TEST_F(ToteParserTest, ExpectedReturnsStandBesideThePools) {
   ASSERT_TRUE(ParseWPS(board, kLink2ToteWps, context).updated());
   const ToteGrid& g = board.GridReturn;
