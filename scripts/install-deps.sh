@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests, the demo and the package check need
 # (dpkg-dev and file: the package's dependencies from the built programs; lintian and
-# desktop-file-utils: the package check).
+# desktop-file-utils: the package check; openbox and x11-utils: the window manager of the
+# keys-only test and its start check).
 # Idempotent: only what is missing is installed.
 set -euo pipefail
 
@@ -11,7 +12,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6svg6 fonts-dejavu-core
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libxdo-dev libeigen3-dev
-  xvfb xauth xdotool imagemagick curl
+  xvfb xauth xdotool openbox x11-utils imagemagick curl
   clang-format
   dpkg-dev file lintian desktop-file-utils
   sqlite3

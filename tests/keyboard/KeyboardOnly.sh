@@ -7,7 +7,7 @@
 set -euo pipefail
 
 bin=${1:?the folder of the built programs}
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool openbox xprop; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
 done
 
@@ -36,6 +36,17 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(tr -d '\n' <"$work/display")"
 export QT_QPA_PLATFORM=xcb
+
+# A window manager, as on any desktop: it is what hands the keyboard to a newly mapped window
+# and back to the window left on top when one closes. A bare X display has nobody doing that.
+openbox --sm-disable >"$work/wm" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  fail "the window manager did not start: $(cat "$work/wm")"
 
 # The simulated track site, and a home holding yesterday's results (no catch-up to wait for).
 today=3/5/2008
@@ -79,7 +90,12 @@ await "Main Form"
 key ctrl+e alt+d                # Download Entries, then its Download button
 sleep 2
 # Through the races: 2, 3, 2, the last, the first, 2.
-key Next Next Prior ctrl+End ctrl+Home Next
+# One at a time, as a person watching the card would: the race buttons are off while a race
+# loads, and a key pressed then does nothing.
+for race_key in Next Next Prior ctrl+End ctrl+Home Next; do
+  key "$race_key"
+  sleep 1
+done
 key ctrl+b                      # Add Bet to DB
 await "Add Bet"
 key Return                      # Save Bet
