@@ -159,7 +159,7 @@ void BM_WalkForward6(benchmark::State& state) {
     WeightSweep run(p, f.session->settings, BacktestResults(p.customPattern), BestValues());
     run.run(*f.session->db->dbTrack);
     const std::vector<RaceFacts> ordered =
-        InRaceOrder(run.races(), ReadRaceCalendar(*f.session->db->dbTrack, p.from, p.to));
+        InRaceOrder(run.races(), ReadRaceOrders(*f.session->db->dbTrack));
     benchmark::DoNotOptimize(WalkForward(ordered, 6, p));
   }
 }

@@ -327,16 +327,17 @@ void runBacktest(CliContext& ctx, const BacktestOptions& o, bool selective) {
   const WeightSweep& sweep = run->sweep();
   const BacktestParameters& p = sweep.parameters();
   const std::map<std::int64_t, RaceWhen> calendar = ReadRaceCalendar(*s.db->dbTrack, p.from, p.to);
+  const RaceOrders orders = ReadRaceOrders(*s.db->dbTrack);
   if (!o.returnsFile.empty()) {
     const std::span<const RaceFacts> swept(sweep.races().data(),
                                            static_cast<std::size_t>(p.sweepRaces()));
-    const std::vector<RaceFacts> ordered = InRaceOrder(swept, calendar);
+    const std::vector<RaceFacts> ordered = InRaceOrder(swept, orders);
     writeReturns(o.returnsFile,
                  RaceReturns(ordered, outcome.shownWeights, p.rules, CustomBet(p.customPattern)),
                  calendar);
   }
   if (o.walkForward > 0) {
-    const std::vector<RaceFacts> ordered = InRaceOrder(sweep.races(), calendar);
+    const std::vector<RaceFacts> ordered = InRaceOrder(sweep.races(), orders);
     printWalkForward(ctx.out, WalkForward(ordered, o.walkForward, p), calendar, o.csv);
   }
   if (outcome.stopped)

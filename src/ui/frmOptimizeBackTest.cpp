@@ -619,7 +619,7 @@ void frmOptimizeBackTest::walkForward(const BacktestParameters& p) {
     return;
   }
   const std::vector<RaceFacts> ordered =
-      InRaceOrder(run_->sweep().races(), ReadRaceCalendar(*session_.db->dbTrack, p.from, p.to));
+      InRaceOrder(run_->sweep().races(), ReadRaceOrders(*session_.db->dbTrack));
   const WalkForwardResult walk = WalkForward(ordered, *blocks, p);
   QStringList totals;
   for (std::size_t k = 0; k < kWalkForwardSets.size(); ++k) {

@@ -557,9 +557,10 @@ TEST_F(CardTest, AGrownWindowShowsTheCardsTextsWhole) {
   for (int c = 0; c < grid->columnCount(); ++c) {
     if (grid->isColumnHidden(c)) continue;
     sum += grid->columnWidth(c);
-    if (c >= int(RaceCard::Name))
+    if (c >= int(RaceCard::Name)) {
       EXPECT_GE(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c))
           << "column " << c;
+    }
   }
   EXPECT_EQ(sum, grid->viewport()->width());
   EXPECT_GT(history->columnWidth(9), twipsToPixels(2000));

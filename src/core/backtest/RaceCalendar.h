@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/backtest/RaceFacts.h"
-#include "core/base/CalendarDate.h"
+#include "core/db/RaceOrder.h"
 
 namespace korvane {
 
@@ -23,9 +23,8 @@ struct RaceWhen {
 // The Races rows of RaceIDs from..to, by RaceID (a RaceID without a row has none).
 std::map<std::int64_t, RaceWhen> ReadRaceCalendar(Database& db, std::int64_t from, std::int64_t to);
 
-// The races in the order they were run: by date (read as a date), afternoon before evening,
-// race number, then RaceID; races without a readable date keep their RaceID order at the end.
-std::vector<RaceFacts> InRaceOrder(std::span<const RaceFacts> races,
-                                   const std::map<std::int64_t, RaceWhen>& calendar);
+// The races in the order they were run, by their RaceOrder then RaceID (ReadRaceOrders): a
+// race without one comes first, as everywhere else the program orders stored races.
+std::vector<RaceFacts> InRaceOrder(std::span<const RaceFacts> races, const RaceOrders& orders);
 
 }  // namespace korvane

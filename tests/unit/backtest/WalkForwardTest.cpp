@@ -85,21 +85,22 @@ TEST(WalkForward, BlocksAsEvenAsCanBeAndNoMoreThanTheRaces) {
 }
 
 TEST(RaceCalendar, RacesInTheOrderTheyWereRun) {
-  // A fill downloaded last gets the larger RaceIDs; the stored date text is no date order.
-  const std::map<std::int64_t, RaceWhen> calendar = {
-      {1, {"3/10/2008", "Evening", 2}},   {2, {"3/2/2008", "Evening", 9}},
-      {3, {"3/10/2008", "Afternoon", 5}}, {4, {"3/10/2008", "evening", 1}},
-      {6, {"not a date", "Evening", 1}},
-  };
+  // A fill downloaded last gets the larger RaceIDs; a race without an order (no readable date)
+  // comes first, and RaceID settles races of one order.
+  const RaceOrders orders = {{1, 20080310'2'002},
+                             {2, 20080302'2'009},
+                             {3, 20080310'1'005},
+                             {4, 20080310'2'001},
+                             {7, 20080310'2'001}};
   std::vector<RaceFacts> races;
-  for (std::int64_t id : {6, 5, 4, 3, 2, 1}) {
+  for (std::int64_t id : {7, 6, 5, 4, 3, 2, 1}) {
     RaceFacts r;
     r.raceID = id;
     races.push_back(r);
   }
   std::vector<std::int64_t> order;
-  for (const RaceFacts& r : InRaceOrder(races, calendar)) order.push_back(r.raceID);
-  EXPECT_EQ(order, (std::vector<std::int64_t>{2, 3, 4, 1, 5, 6}));
+  for (const RaceFacts& r : InRaceOrder(races, orders)) order.push_back(r.raceID);
+  EXPECT_EQ(order, (std::vector<std::int64_t>{5, 6, 2, 3, 4, 7, 1}));
 }
 
 TEST(RaceReturns, EveryKindOfEveryRaceCountedWithTheTicketsPicks) {
