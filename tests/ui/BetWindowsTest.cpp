@@ -228,6 +228,7 @@ TEST_F(BetWindowsTest, AFaultyAmountIsNamedAndFocusedBeforeAnyQuestion) {
   frmAddBet* bets = openBetWindow();
   ASSERT_NE(bets, nullptr);
   bets->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(bets));
   auto* amount = control<QComboBox>(*bets, "cboAmount");
   auto* won = control<QLineEdit>(*bets, "txtAmountWon");
   struct Case {
@@ -253,7 +254,9 @@ TEST_F(BetWindowsTest, AFaultyAmountIsNamedAndFocusedBeforeAnyQuestion) {
     ASSERT_EQ(port.boxes.size(), 1u);
     EXPECT_TRUE(port.boxes[0].text.starts_with(c.namedBox)) << port.boxes[0].text;
     EXPECT_TRUE(port.prompts.empty());
-    EXPECT_EQ(QApplication::focusWidget(), c.focused);
+    // The window's focus (an editable combo box gives it to its line edit).
+    QWidget* focus = bets->focusWidget();
+    EXPECT_TRUE(focus == c.focused || c.focused->isAncestorOf(focus));
     EXPECT_EQ(betsTable("Count(*)"), "1\n");
   }
 }

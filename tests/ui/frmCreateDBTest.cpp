@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
@@ -166,17 +167,30 @@ TEST_F(FirstUseTest, NewHomeIsCreatedFromTheSiteRatedAdjustedAndReady) {
 }
 
 TEST_F(FirstUseTest, CreationWindowRefusesToCloseDuringTheFill) {
-  struct Tries {
-    bool afterClose = false, afterEscape = false;
-  } tries;
-  std::optional<Seen> seen;
-  site.duringFetch = watchFirstFetch(seen, [&] {
-    frmCreateDB* create = creationWindow();
-    create->close();
-    tries.afterClose = create->isVisible();
+  // A close box or Escape during the work is refused: the close is not accepted and the dialog
+  // does not finish. Tried at the first page, and at each status text after the fill.
+  const auto refusesToClose = [](frmCreateDB* create) {
+    QCloseEvent close;
+    QApplication::sendEvent(create, &close);
+    bool finished = false;
+    const auto connection =
+        QObject::connect(create, &QDialog::finished, [&finished] { finished = true; });
     QTest::keyClick(create, Qt::Key_Escape);
-    tries.afterEscape = create->isVisible();
-  });
+    QMetaObject::invokeMethod(create, "reject");
+    QObject::disconnect(connection);
+    return !close.isAccepted() && !finished;
+  };
+  struct Tries {
+    bool done = false, refused = false;
+  } tries;
+  site.duringFetch = [&](const std::string&) {
+    frmCreateDB* create = creationWindow();
+    if (tries.done || !create) return;
+    tries.done = true;
+    tries.refused = refusesToClose(create);
+    QObject::connect(control<QProgressBar>(*create, "ProgressBar1"), &QProgressBar::valueChanged,
+                     [this](int value) { lastProgress = value; });
+  };
 
   // And at each status text after the fill, while the statistics are computed.
   std::vector<std::string> refusedAt;
@@ -184,21 +198,19 @@ TEST_F(FirstUseTest, CreationWindowRefusesToCloseDuringTheFill) {
   QString tried;
   QObject::connect(&tryEveryStatus, &QTimer::timeout, [&] {
     frmCreateDB* create = creationWindow();
-    if (!create || !create->isVisible()) return;
+    if (!create) return;
     const QString now = control<QLabel>(*create, "lblStatus")->text();
     if (now == tried) return;
     tried = now;
-    create->close();
-    QTest::keyClick(create, Qt::Key_Escape);
-    if (create->isVisible()) refusedAt.push_back(now.toStdString());
+    if (refusesToClose(create)) refusedAt.push_back(now.toStdString());
   });
   tryEveryStatus.start(0);
 
   ASSERT_TRUE(startUpNew(1));
   tryEveryStatus.stop();
 
-  EXPECT_TRUE(tries.afterClose);
-  EXPECT_TRUE(tries.afterEscape);
+  EXPECT_TRUE(tries.done);
+  EXPECT_TRUE(tries.refused);
   for (const char* text : {"Races Downloaded....Updating Kennel Statistics",
                            "Kennel Statistics Updated....Updating Speed Adjust by Post",
                            "Updates complete....starting Korvane"})
