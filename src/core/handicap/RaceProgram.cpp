@@ -7,6 +7,7 @@
 #include "core/base/UserPort.h"
 #include "core/db/Conversions.h"
 #include "core/db/Database.h"
+#include "core/db/DbError.h"
 #include "core/db/Lookups.h"
 #include "core/db/TrackDatabase.h"
 #include "core/results/ChartPage.h"
@@ -31,7 +32,14 @@ std::string field(std::string_view piece) {
 std::optional<std::int64_t> kennelID(TrackDatabase& db, std::string_view kennel) {
   std::string name = field(kennel);
   if (!namesSomething(name)) return std::nullopt;
-  return GetKennelID(db, name);
+  try {
+    return GetKennelID(db, name);
+  } catch (const DbError& e) {
+    // A name the Kennels table cannot hold (longer than its field): the dog is stored without
+    // a kennel rather than the whole program being refused.
+    if (e.stopsWork()) throw;
+    return std::nullopt;
+  }
 }
 
 // The dog's name as stored (without apostrophes); a line without one holds no dog.

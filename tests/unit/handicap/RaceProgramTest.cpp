@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,24 @@ TEST_F(RaceProgramEdges, ADogWithoutANameIsLeftOutAndCounted) {
       }
     }
   }
+}
+
+class RaceProgramKennel : public testing::HandicapFixture {};
+
+// A kennel name longer than the Kennels table holds (a damaged or hostile page): the dog is
+// read and stored without a kennel, and the rest of the program with it.
+TEST_F(RaceProgramKennel, ANameTooLongForItsFieldLeavesTheDogWithoutAKennel) {
+  std::string page = fixture("phoenix_evening_new.htm");
+  const std::string kennel = "Cactus Kennel";
+  page.replace(page.find(kennel), kennel.size(), std::string(300, 'K'));
+  RaceProgram program;
+  program.ParseEntries(page, Track(2), {2008, 3, 10}, CardTime::Evening, *db_, port_);
+  ASSERT_EQ(program.raceCount(), 1);
+  EXPECT_EQ(std::count(program.RaceDogIDs[1].begin(), program.RaceDogIDs[1].end(), ','), 1)
+      << program.RaceDogIDs[1];
+  const QueryResult kennels = sql().query("SELECT Name FROM Kennels ORDER BY KennelID");
+  ASSERT_EQ(kennels.rowCount(), 1u);
+  EXPECT_EQ(kennels.text(0, "Name"), "Mesa Kennel");
 }
 
 }  // namespace
